@@ -1,0 +1,53 @@
+#include "game/guess_dialog.h"
+
+#include "game/entry.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QVBoxLayout>
+
+GuessDialog::GuessDialog(QWidget *parent)
+    : QDialog(parent)
+    , field_(new QLineEdit)
+    , complaint_(new QLabel)
+{
+    setWindowTitle(QStringLiteral("Zirkova"));
+
+    const QString prompt = QStringLiteral("Your answer (0\u2013180, multiple of 10):");
+    auto *label = new QLabel(prompt);
+    label->setBuddy(field_);
+    field_->setAccessibleName(prompt);
+
+    // The complaint's line is kept even when empty, so the dialog does not jump.
+    complaint_->setMinimumHeight(complaint_->fontMetrics().height());
+    complaint_->setStyleSheet(QStringLiteral("color: #b00020"));
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &GuessDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &GuessDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(field_);
+    layout->addWidget(complaint_);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    field_->setFocus();
+}
+
+void GuessDialog::accept()
+{
+    answer_ = parse_entry(field_->text(), locale());
+    if (answer_) {
+        QDialog::accept();
+        return;
+    }
+    const QString complaint = QStringLiteral("Please type a number from 0 to 180, such as 40.");
+    complaint_->setText(complaint);
+    field_->setAccessibleDescription(complaint);
+    field_->selectAll();
+    field_->setFocus();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+class QString;
+
+// What the game needs of the screen it is played on. The real scene implements it;
+// tests implement it with a scripted player and a clock that only records.
+class Stage
+{
+public:
+    virtual ~Stage() = default;
+
+    // Waits, keeping the window alive. False once the player has closed the window:
+    // from then on every pause returns at once and the game must stop.
+    virtual bool pause(std::chrono::milliseconds duration) = 0;
+
+    // Degrees counterclockwise from the right; the change is on screen when this returns.
+    virtual void set_pointer_heading(double heading) = 0;
+
+    // The player's answer, 0 to 180, or nothing when the player cancelled.
+    virtual std::optional<double> ask_guess() = 0;
+
+    // Replaces whatever the message line held.
+    virtual void show_message(const QString &text) = 0;
+};

@@ -1,0 +1,20 @@
+#include "game/guess_loop.h"
+#include "game/secret_angle.h"
+#include "scene/display.h"
+#include "scene/scene.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    const auto app = open_display(argc, argv);
+
+    int lives = 3;
+    const auto scene = set_up_scene();
+    if (!scene)
+        return 1;
+    const int turn = reveal_turn(*scene);
+    play_guesses(*scene, turn, lives);
+    run_until_closed(*scene);
+    return 0;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+// Connects to the display. Without one, says so in one line and ends the program
+// with status 1, instead of the abort Qt would make of it.
+std::unique_ptr<QApplication> open_display(int &argc, char **argv);

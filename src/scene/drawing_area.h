@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QTransform>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class DrawingCursor;
+
+// The window's one drawing area, 700 x 550 pixels, in scene coordinates: the origin at
+// the centre, x to the right, y up, one unit per pixel. It draws the background
+// picture, then what each cursor has written, then the visible cursors' shapes.
+class DrawingArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `picture` is drawn at its own size, centred on the origin.
+    explicit DrawingArea(const QImage &picture, QWidget *parent = nullptr);
+    ~DrawingArea() override;
+
+    // Cursors are drawn in the order they were made; the area owns them.
+    DrawingCursor &add_cursor();
+
+    static QTransform scene_to_widget();
+
+    // In the middle of the screen's available area, with the frame if it has one.
+    void centre_on_screen();
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    // Only the part of the picture that can ever be on screen, converted once, so
+    // that a redraw costs the same whatever the size of the file.
+    QImage picture_;
+    QPoint picture_at_;
+    std::vector<std::unique_ptr<DrawingCursor>> cursors_;
+    bool frame_centred_ = false;
+};

@@ -1,0 +1,127 @@
+#include "scene/scene.h"
+
+#include "game/guess_dialog.h"
+#include "scene/drawing_area.h"
+#include "scene/drawing_cursor.h"
+#include "scene/text_style.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QTimer>
+
+#include <cstdio>
+
+Scene::Scene(const QImage &picture)
+    : s(std::make_unique<DrawingArea>(picture))
+{
+    pen = &s->add_cursor();
+    t = &s->add_cursor();
+    r = &s->add_cursor();
+
+    pen->hide();
+    pen->set_colours(Qt::black, Qt::black);
+    pen->go_to({0, 220});
+    pen->write(QStringLiteral("ZIRKOVA"), style_title);
+
+    const QString hint = QStringLiteral("(Hint: answer is a multiple of 10\u00B0)");
+    r->hide();
+    r->set_colours(Qt::black, Qt::black);
+    r->go_to({0, -260});
+    r->write(hint, style_hint);
+    s->setAccessibleName(hint);
+
+    // The arrow: a base 20 units wide across the heading, the apex 10 units ahead.
+    t->hide();
+    t->set_shape(QPolygonF({{0, -10}, {10, 0}, {0, 10}}), 1.5, 12, 1);
+    t->set_colours(Qt::red, Qt::black);
+    t->go_to({0, -150});
+    t->set_heading(0);
+    t->show();
+
+    QObject::connect(s.get(), &DrawingArea::closed, s.get(), [this] { open_ = false; });
+}
+
+Scene::~Scene() = default;
+
+void Scene::show()
+{
+    s->centre_on_screen();
+    s->show();
+}
+
+bool Scene::pause(std::chrono::milliseconds duration)
+{
+    if (!open_)
+        return false;
+    // The pause runs the event loop, so the window repaints and can be closed;
+    // closing it ends the pause at once. A precise timer keeps long pauses on time.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(s.get(), &DrawingArea::closed, &loop, &QEventLoop::quit);
+    timer.start(duration);
+    loop.exec();
+    return open_;
+}
+
+void Scene::set_pointer_heading(double heading)
+{
+    t->set_heading(heading);
+    s->repaint();
+}
+
+std::optional<double> Scene::ask_guess()
+{
+    if (!open_)
+        return std::nullopt;
+    GuessDialog dialog(s.get());
+    // The top-left corner is clear of the scale and the pointer, which the player is
+    // reading while answering.
+    dialog.move(s->mapToGlobal(QPoint(12, 12)));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.answer();
+}
+
+void Scene::show_message(const QString &text)
+{
+    r->clear();
+    r->write(text, style_message);
+    // Screen readers announce the message line through the area's name.
+    s->setAccessibleName(text);
+}
+
+void Scene::wait_until_closed()
+{
+    if (!open_)
+        return;
+    QEventLoop loop;
+    QObject::connect(s.get(), &DrawingArea::closed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::unique_ptr<Scene> set_up_scene()
+{
+    // The reader refuses pictures that would decode to more than its allocation
+    // limit, so a hostile file cannot exhaust memory.
+    QImageReader reader(QStringLiteral("angle.png"));
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        std::fprintf(stderr, "zirkova: cannot read the picture \"angle.png\" in %s: %s\n",
+                     qPrintable(QDir::currentPath()), qPrintable(reader.errorString()));
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(picture);
+    scene->show();
+    return scene;
+}
+
+void run_until_closed(Scene &scene)
+{
+    scene.wait_until_closed();
+}

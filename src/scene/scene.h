@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/stage.h"
+
+#include <QString>
+
+#include <memory>
+
+class DrawingArea;
+class DrawingCursor;
+class QImage;
+
+// The window with its title, pointer and message line: what the game is played on.
+class Scene : public Stage
+{
+public:
+    // Builds the scene over `picture`, ready to be shown.
+    explicit Scene(const QImage &picture);
+    ~Scene() override;
+
+    bool pause(std::chrono::milliseconds duration) override;
+    void set_pointer_heading(double heading) override;
+    std::optional<double> ask_guess() override;
+    void show_message(const QString &text) override;
+
+    // Returns when the player has closed the window, at once if that has happened.
+    void wait_until_closed();
+
+    DrawingArea &window() { return *s; }
+    void show();
+
+private:
+    std::unique_ptr<DrawingArea> s; // the window
+    DrawingCursor *pen; // writes the title
+    DrawingCursor *t; // the pointer
+    DrawingCursor *r; // the message line
+    bool open_ = true;
+};
+
+// Reads "angle.png" from the working directory and shows the scene in the middle of
+// the screen. On failure, says why on standard error and returns nothing.
+std::unique_ptr<Scene> set_up_scene();
+
+// Runs the window until the player closes it.
+void run_until_closed(Scene &scene);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/stage.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+// A stage with a scripted player and a clock that only records. Everything the game
+// does is written to `events`, in order, so a test can compare whole games.
+class FakeStage : public Stage
+{
+public:
+    // nullopt stands for a cancel.
+    std::deque<std::optional<double>> answers;
+    QStringList events;
+    std::vector<double> headings;
+    // Pauses after which the player closes the window; -1 for never.
+    int close_after_pauses = -1;
+
+    bool pause(std::chrono::milliseconds duration) override
+    {
+        if (!open)
+            return false;
+        events << QStringLiteral("pause %1").arg(duration.count());
+        if (close_after_pauses >= 0 && --close_after_pauses < 0)
+            open = false;
+        return open;
+    }
+
+    void set_pointer_heading(double heading) override { headings.push_back(heading); }
+
+    std::optional<double> ask_guess() override
+    {
+        events << QStringLiteral("ask");
+        if (answers.empty())
+            return std::nullopt;
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    void show_message(const QString &text) override { events << text; }
+
+private:
+    bool open = true;
+};

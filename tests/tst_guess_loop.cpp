@@ -1,0 +1,113 @@
+#include "fake_stage.h"
+#include "game/guess_loop.h"
+
+#include <QTest>
+
+using Answers = std::vector<std::optional<double>>;
+Q_DECLARE_METATYPE(Answers)
+
+namespace {
+const std::optional<double> cancel;
+const QString wait = QStringLiteral("pause 1500");
+const QString ask = QStringLiteral("ask");
+}
+
+class tst_GuessLoop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void game_data();
+    void game();
+    void closed_window_data();
+    void closed_window();
+};
+
+void tst_GuessLoop::game_data()
+{
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("lives");
+
+    const QString cancelled = QStringLiteral("Game cancelled.");
+    const QString two = QStringLiteral("\u274C Try again! Lives left: 2");
+    const QString one = QStringLiteral("\u274C Try again! Lives left: 1");
+
+    QTest::newRow("cancel at once") << 40 << Answers{cancel}
+                                    << QStringList{wait, ask, cancelled} << 3;
+    QTest::newRow("cancel after one wrong") << 40 << Answers{50, cancel}
+                                            << QStringList{wait, ask, two, wait, ask, cancelled} << 2;
+    QTest::newRow("cancel after two wrong")
+            << 40 << Answers{50, 30, cancel}
+            << QStringList{wait, ask, two, wait, ask, one, wait, ask, cancelled} << 1;
+    QTest::newRow("right at once, 0") << 0 << Answers{0}
+                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 0\u00B0")} << 3;
+    QTest::newRow("40.0 wins for 40") << 40 << Answers{40.0}
+                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 40\u00B0")} << 3;
+    QTest::newRow("180 wins for 180") << 180 << Answers{180}
+                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 180\u00B0")} << 3;
+    QTest::newRow("40.5 and 45 are wrong, then a win")
+            << 40 << Answers{40.5, 45, 40}
+            << QStringList{wait, ask, two, wait, ask, one, wait, ask,
+                           QStringLiteral("\u2705 Correct! The angle was 40\u00B0")}
+            << 1;
+    QTest::newRow("three wrong")
+            << 130 << Answers{45, 45, 45}
+            << QStringList{wait, ask, two, wait, ask, one, wait, ask,
+                           QStringLiteral("Better luck next time!"), wait,
+                           QStringLiteral("The correct angle was 130\u00B0")}
+            << 0;
+}
+
+// Every row gives the scripted player one answer more than the game should take, so
+// a question after an ending shows up as an extra "ask".
+void tst_GuessLoop::game()
+{
+    QFETCH(int, turn);
+    QFETCH(Answers, answers);
+    QFETCH(QStringList, events);
+    QFETCH(int, lives);
+
+    FakeStage stage;
+    stage.answers.assign(answers.begin(), answers.end());
+    stage.answers.push_back(turn);
+    int remaining = 3;
+    play_guesses(stage, turn, remaining);
+
+    QCOMPARE(stage.events, events);
+    QCOMPARE(remaining, lives);
+    QCOMPARE(int(stage.answers.size()), 1);
+}
+
+void tst_GuessLoop::closed_window_data()
+{
+    QTest::addColumn<int>("close_after_pauses");
+    QTest::addColumn<QStringList>("events");
+
+    const QString two = QStringLiteral("\u274C Try again! Lives left: 2");
+    const QString one = QStringLiteral("\u274C Try again! Lives left: 1");
+    QTest::newRow("before the first question") << 0 << QStringList{wait};
+    QTest::newRow("after a wrong answer") << 1 << QStringList{wait, ask, two, wait};
+    QTest::newRow("before the reveal")
+            << 3 << QStringList{wait, ask, two, wait, ask, one, wait, ask,
+                                QStringLiteral("Better luck next time!"), wait};
+}
+
+// A closed window ends the game where it stands: no question, no message after it.
+void tst_GuessLoop::closed_window()
+{
+    QFETCH(int, close_after_pauses);
+    QFETCH(QStringList, events);
+
+    FakeStage stage;
+    stage.answers = {45, 45, 45};
+    stage.close_after_pauses = close_after_pauses;
+    int lives = 3;
+    play_guesses(stage, 40, lives);
+
+    QCOMPARE(stage.events, events);
+}
+
+QTEST_GUILESS_MAIN(tst_GuessLoop)
+#include "tst_guess_loop.moc"

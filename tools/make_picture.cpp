@@ -1,0 +1,101 @@
+// Draws the background picture: a protractor whose centre lies on the pointer's pivot,
+// 0 degrees at the right and 180 at the left, so that every multiple of 10 can be
+// read off against the pointer.
+//
+//   QT_QPA_PLATFORM=offscreen ./make_picture ../data/angle.png
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextStream>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The picture fills the window; the pivot lies 150 pixels below its centre.
+constexpr int width = 700;
+constexpr int height = 550;
+const QPointF pivot(width / 2.0, height / 2.0 + 150);
+
+constexpr double outer = 270; // the scale's rim
+constexpr double inner = 140; // just beyond the pointer's apex at 120
+
+QPointF at(double degrees, double radius)
+{
+    const double a = degrees * std::numbers::pi / 180;
+    return pivot + QPointF(radius * std::cos(a), -radius * std::sin(a));
+}
+
+void draw(QPainter &p)
+{
+    QLinearGradient sky(0, 0, 0, height);
+    sky.setColorAt(0, QColor(0xf4, 0xf1, 0xe8));
+    sky.setColorAt(1, QColor(0xe3, 0xdc, 0xc8));
+    p.fillRect(0, 0, width, height, sky);
+
+    // The protractor's body: a half disc with a window cut out around the pointer.
+    QPainterPath body;
+    body.moveTo(pivot + QPointF(outer, 0));
+    body.arcTo(QRectF(pivot - QPointF(outer, outer), QSizeF(2 * outer, 2 * outer)), 0, 180);
+    body.closeSubpath();
+    QRadialGradient glass(pivot, outer);
+    glass.setColorAt(0, QColor(255, 255, 255, 235));
+    glass.setColorAt(1, QColor(0xc9, 0xdc, 0xea, 235));
+    p.setPen(QPen(QColor(0x2b, 0x4a, 0x66), 2));
+    p.setBrush(glass);
+    p.drawPath(body);
+
+    // Faint guides from the pointer's reach out to every tenth degree.
+    QPen guide(QColor(0x2b, 0x4a, 0x66, 70), 1, Qt::DashLine);
+    p.setPen(guide);
+    for (int d = 0; d <= 180; d += 10)
+        p.drawLine(at(d, inner), at(d, outer - 22));
+
+    p.setPen(QPen(QColor(0x2b, 0x4a, 0x66), 1.2));
+    for (int d = 0; d <= 180; ++d) {
+        const double length = d % 30 == 0 ? 26 : d % 10 == 0 ? 18 : d % 5 == 0 ? 10 : 5;
+        p.drawLine(at(d, outer), at(d, outer - length));
+    }
+
+    QFont numbers(QStringLiteral("DejaVu Sans"));
+    numbers.setPixelSize(15);
+    numbers.setBold(true);
+    p.setFont(numbers);
+    p.setPen(QColor(0x1d, 0x34, 0x4a));
+    for (int d = 0; d <= 180; d += 30) {
+        const QString label = QString::number(d) + QChar(0x00B0);
+        QRectF box(0, 0, 48, 20);
+        box.moveCenter(at(d, outer + 24));
+        p.drawText(box, Qt::AlignCenter, label);
+    }
+
+    // The base line and the pivot's hub.
+    p.setPen(QPen(QColor(0x2b, 0x4a, 0x66), 2));
+    p.drawLine(at(0, outer), at(180, outer));
+    p.setBrush(QColor(0x2b, 0x4a, 0x66));
+    p.drawEllipse(pivot, 4, 4);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        QTextStream(stderr) << "usage: make_picture FILE.png\n";
+        return 2;
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    return image.save(args[1]) ? 0 : 1;
+}

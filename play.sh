@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and starts the game.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install_packages.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --parallel "$(nproc)" >/dev/null
+cd data
+exec ../build/zirkova

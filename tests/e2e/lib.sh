@@ -1,0 +1,156 @@
+# Plays the real program on a private X display, as a player would: through the
+# window manager, the keyboard and what the screen shows. Sourced by each test.
+# Usage of a test: TEST.sh ZIRKOVA_BINARY
+
+set -euo pipefail
+
+zirkova=$(realpath "$1")
+work=$(mktemp -d)
+pids=()
+# As a desktop session provides; without it Qt warns on standard error.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n "${DISPLAY:-}" ]] && import -window root "/tmp/zirkova-failure-$$.png" 2>/dev/null; then
+        echo "the screen is in /tmp/zirkova-failure-$$.png" >&2
+    fi
+    exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local tries=$(($1 * 20))
+    shift
+    until "$@" 2>/dev/null; do
+        ((--tries > 0)) || return 1
+        sleep 0.05
+    done
+}
+
+# A display of our own, with a window manager unless told "bare".
+start_display() {
+    local n
+    for n in $(seq 110 199); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
+    done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY=":$n"
+    wait_for 10 xdpyinfo >/dev/null || fail "Xvfb did not start"
+    if [[ "${1:-}" != bare ]]; then
+        openbox >/dev/null 2>&1 &
+        pids+=($!)
+        wait_for 10 wmctrl -m >/dev/null || fail "openbox did not start"
+    fi
+}
+
+# A working directory holding a picture: the one given, or a plain white one.
+with_picture() {
+    if [[ -n "${1:-}" ]]; then cp "$1" "$work/angle.png"
+    else convert -size 700x550 xc:white "$work/angle.png"; fi
+}
+
+# Starts the game in the working directory; its output goes to $work/out and err.
+start_game() {
+    (cd "$work" && exec "$zirkova" >"$work/out" 2>"$work/err") &
+    game=$!
+    pids+=($game)
+}
+
+# The game's visible windows, the main one first.
+visible_windows() { xdotool search --onlyvisible --pid "$game" 2>/dev/null; }
+
+# Where the main window's inner area is; read again until the window manager has
+# settled it.
+find_main_window() {
+    wait_for 10 visible_windows >/dev/null || fail "no window appeared"
+    main=$(visible_windows | head -n 1)
+    local info previous=""
+    for _ in $(seq 20); do
+        # xwininfo, unlike xdotool, gives the inner area's place on the screen.
+        info=$(xwininfo -id "$main" | grep -E 'Absolute|Width:|Height:')
+        [[ "$info" == "$previous" ]] && break
+        previous=$info
+        sleep 0.1
+    done
+    main_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    main_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    WIDTH=$(awk '/Width:/ {print $NF}' <<<"$info")
+    HEIGHT=$(awk '/Height:/ {print $NF}' <<<"$info")
+}
+
+# The visible window that is not the main one, if any.
+dialog() {
+    local w
+    for w in $(visible_windows); do [[ $w != "$main" ]] && echo "$w" && return 0; done
+    return 1
+}
+
+# Waits for the guess dialog, focuses it, and types $1 (a key name like Escape, or text).
+answer() {
+    wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
+    local d
+    d=$(dialog)
+    xdotool windowactivate --sync "$d" 2>/dev/null || xdotool windowfocus --sync "$d"
+    sleep 0.1
+    case "$1" in
+        Escape|Return) xdotool key "$1" ;;
+        *) xdotool type --delay 20 "$1"; xdotool key Return ;;
+    esac
+    wait_for 5 bash -c "! xdotool search --onlyvisible --pid $game | grep -qv '^$main\$'" \
+        || fail "the dialog stayed open after '$1'"
+}
+
+# Asks the window manager to close the main window, as the close button does, and
+# checks that the program then ends with status 0 within $1 seconds (default 1).
+close_and_expect_exit_0() {
+    local limit=${1:-1}
+    wmctrl -i -c "$main"
+    local start
+    start=$(date +%s%N)
+    local i
+    for ((i = 0; i < limit * 20; ++i)); do
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$game" 2>/dev/null && fail "still running $limit s after the window was closed"
+    local status=0
+    wait "$game" || status=$?
+    ((status == 0)) || fail "ended with status $status: $(cat "$work/err")"
+    echo "ended $((($(date +%s%N) - start) / 1000000)) ms after the close"
+}
+
+# The intensity (0 to 1) of window pixels given as "x,y x,y ...", one per line.
+intensities() {
+    local format="" p
+    for p in "$@"; do format+="%[fx:p{$((main_x + ${p%,*})),$((main_y + ${p#*,}))}.intensity] "; done
+    import -window root "$work/shot.png"
+    convert "$work/shot.png" -format "$format" info: | tr ' ' '\n' | grep .
+}
+
+# Which of the 19 headings the pointer shows, from the pixels 90 px out on each: the
+# one dark spot on a white picture, or "none" / "several".
+pointer_heading() {
+    local points=() d
+    for d in $(seq 0 10 180); do
+        points+=("$(awk -v d="$d" 'BEGIN { a = d * 3.14159265 / 180;
+            printf "%d,%d", 350 + 90 * cos(a), 425 - 90 * sin(a) }')")
+    done
+    intensities "${points[@]}" | awk '{ if ($1 < 0.5) { n++; h = (NR - 1) * 10 } }
+        END { print n == 1 ? h : n == 0 ? "none" : "several" }'
+}
+
+# A fingerprint of what the message line shows.
+message_line() {
+    import -window root "$work/shot.png"
+    convert "$work/shot.png" -crop "700x70+$main_x+$((main_y + 480))" +repage -format '%#' info:
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The window opens 700 x 550 in the middle of the screen, the pointer rests pointing
+# right, then turns to a multiple of 10; closing the window ends the game with 0.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+with_picture
+start_game
+find_main_window
+
+[[ "$WIDTH x $HEIGHT" == "700 x 550" ]] || fail "window is $WIDTH x $HEIGHT"
+read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | awk '{print $1, $2, $3, $4}')
+centre_x=$((main_x - left + (left + 700 + right) / 2))
+centre_y=$((main_y - top + (top + 550 + bottom) / 2))
+((centre_x >= 639 && centre_x <= 641 && centre_y >= 511 && centre_y <= 513)) \
+    || fail "the frame's centre is at $centre_x, $centre_y, not the screen's 640, 512"
+
+[[ $(pointer_heading) == 0 ]] || fail "the pointer does not rest pointing right"
+sleep 1.5
+heading=$(pointer_heading)
+[[ $heading =~ ^[0-9]+$ ]] || fail "the pointer shows $heading heading after the sweep"
+echo "the pointer turned to $heading"
+
+close_and_expect_exit_0 1

@@ -178,6 +178,7 @@ void tst_GuessDialog::looks()
     OpenDialog open{QString()};
     QCOMPARE(open.dialog.windowTitle(), QStringLiteral("Zirkova"));
     QCOMPARE(open.field->text(), QString());
+    QCOMPARE(open.dialog.focusWidget(), open.field);
     QCOMPARE(open.field->accessibleName(), QStringLiteral("Your answer (0\u2013180, multiple of 10):"));
     const auto labels = open.dialog.findChildren<QLabel *>();
     QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *label) {

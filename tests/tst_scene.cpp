@@ -1,9 +1,12 @@
+#include "game/secret_angle.h"
 #include "scene/drawing_area.h"
 #include "scene/scene.h"
 #include "scene/text_style.h"
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -20,6 +23,7 @@ private slots:
     void fixed_text_data();
     void fixed_text();
     void show_message();
+    void sweep_leaves_no_trail();
 };
 
 namespace {
@@ -188,6 +192,24 @@ void tst_Scene::show_message()
     QCOMPARE(after, render(fresh));
     QCOMPARE(after.copy(rest), before.copy(rest));
     QCOMPARE(scene.window().accessibleName(), message);
+}
+
+// Each step redraws only around the pointer; what is on screen afterwards must be
+// what a full redraw gives.
+void tst_Scene::sweep_leaves_no_trail()
+{
+    Scene scene(coded_picture(700, 550));
+    scene.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+    for (const double heading : sweep_headings(0, 180))
+        scene.set_pointer_heading(heading);
+    scene.show_message(QStringLiteral("\u274C Try again! Lives left: 2"));
+    scene.set_pointer_heading(170);
+    QCoreApplication::processEvents();
+
+    const QImage on_screen = scene.window().screen()->grabWindow(scene.window().winId())
+                                     .toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(on_screen, render(scene));
 }
 
 QTEST_MAIN(tst_Scene)

@@ -3,6 +3,7 @@
 #include "scene/drawing_cursor.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QMoveEvent>
@@ -39,7 +40,7 @@ QTransform DrawingArea::scene_to_widget()
     return QTransform(1, 0, 0, -1, area_width / 2.0, area_height / 2.0);
 }
 
-void DrawingArea::paintEvent(QPaintEvent *)
+void DrawingArea::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -47,11 +48,10 @@ void DrawingArea::paintEvent(QPaintEvent *)
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QTransform transform = scene_to_widget();
     for (const auto &cursor : cursors_)
-        cursor->paint_items(painter, transform);
+        cursor->paint_items(painter, event->region());
     for (const auto &cursor : cursors_)
-        cursor->paint_shape(painter, transform);
+        cursor->paint_shape(painter);
 }
 
 void DrawingArea::closeEvent(QCloseEvent *event)

@@ -1,12 +1,16 @@
 #include "scene/drawing_cursor.h"
 
+#include "scene/drawing_area.h"
 #include "scene/text_style.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 #include <QTransform>
 #include <QWidget>
+
+#include <cmath>
 
 DrawingCursor::DrawingCursor(QWidget *area)
     : area_(area)
@@ -49,43 +53,66 @@ void DrawingCursor::go_to(QPointF position)
 
 void DrawingCursor::set_heading(double heading)
 {
+    // Only the shape moves: redrawing just where it was and where it is keeps each
+    // step of a sweep cheap.
+    const QRect before = footprint();
     heading_ = heading;
-    area_->update();
+    area_->update(before | footprint());
 }
 
 void DrawingCursor::write(const QString &text, const TextStyle &style)
 {
-    items_.push_back({text, font_for(style), pen_colour_, position_});
-    area_->update();
+    const QFont font = font_for(style);
+    const QFontMetricsF metrics(font, area_);
+    const QPointF anchor = DrawingArea::scene_to_widget().map(position_);
+    const QRectF box(anchor.x() - metrics.horizontalAdvance(text) / 2, anchor.y() - metrics.height(),
+                     metrics.horizontalAdvance(text), metrics.height());
+    items_.push_back({text, font, pen_colour_, box, box.bottom() - metrics.descent()});
+    area_->update(box.toAlignedRect());
 }
 
 void DrawingCursor::clear()
 {
+    for (const Item &item : items_)
+        area_->update(item.box.toAlignedRect());
     items_.clear();
-    area_->update();
 }
 
-void DrawingCursor::paint_items(QPainter &painter, const QTransform &scene_to_widget) const
+void DrawingCursor::paint_items(QPainter &painter, const QRegion &dirty) const
 {
     for (const Item &item : items_) {
-        const QFontMetricsF metrics(item.font, painter.device());
-        const QPointF anchor = scene_to_widget.map(item.position);
-        const QPointF baseline(anchor.x() - metrics.horizontalAdvance(item.text) / 2,
-                               anchor.y() - metrics.descent());
+        // Laying out text is the dearest part of a redraw; most redraws miss it.
+        if (!dirty.intersects(item.box.toAlignedRect()))
+            continue;
         painter.setFont(item.font);
         painter.setPen(item.colour);
-        painter.drawText(baseline, item.text);
+        painter.drawText(QPointF(item.box.left(), item.baseline), item.text);
     }
 }
 
-void DrawingCursor::paint_shape(QPainter &painter, const QTransform &scene_to_widget) const
+QPolygonF DrawingCursor::outline_on_widget() const
 {
-    if (!visible_ || shape_.isEmpty())
-        return;
     const QTransform own_to_scene = QTransform::fromScale(along_, across_)
             * QTransform().rotate(heading_)
             * QTransform::fromTranslate(position_.x(), position_.y());
+    return (own_to_scene * DrawingArea::scene_to_widget()).map(shape_);
+}
+
+QRect DrawingCursor::footprint() const
+{
+    if (!visible_ || shape_.isEmpty())
+        return {};
+    // The outline and its antialiasing reach past the polygon's own edges.
+    const int margin = int(std::ceil(outline_)) + 2;
+    return outline_on_widget().boundingRect().toAlignedRect()
+            .adjusted(-margin, -margin, margin, margin);
+}
+
+void DrawingCursor::paint_shape(QPainter &painter) const
+{
+    if (!visible_ || shape_.isEmpty())
+        return;
     painter.setPen(QPen(pen_colour_, outline_));
     painter.setBrush(fill_colour_);
-    painter.drawPolygon((own_to_scene * scene_to_widget).map(shape_));
+    painter.drawPolygon(outline_on_widget());
 }

@@ -4,12 +4,13 @@
 #include <QFont>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRect>
 #include <QString>
 
 #include <vector>
 
 class QPainter;
-class QTransform;
+class QRegion;
 class QWidget;
 struct TextStyle;
 
@@ -37,18 +38,23 @@ public:
     // Erases everything this cursor has written.
     void clear();
 
-    bool is_visible() const { return visible_; }
+    // Where the shape lies on the widget, in pixels; empty when it is hidden.
+    QRect footprint() const;
 
-    void paint_items(QPainter &painter, const QTransform &scene_to_widget) const;
-    void paint_shape(QPainter &painter, const QTransform &scene_to_widget) const;
+    // What it has written, where that meets `dirty`; then its shape, if visible.
+    void paint_items(QPainter &painter, const QRegion &dirty) const;
+    void paint_shape(QPainter &painter) const;
 
 private:
+    QPolygonF outline_on_widget() const;
+
     struct Item
     {
         QString text;
         QFont font;
         QColor colour;
-        QPointF position;
+        QRectF box; // on the widget, from the top of the text to the bottom of its descent
+        double baseline;
     };
 
     QWidget *area_;

@@ -72,7 +72,8 @@ bool Scene::pause(std::chrono::milliseconds duration)
 void Scene::set_pointer_heading(double heading)
 {
     t->set_heading(heading);
-    s->repaint();
+    // On screen now, not when the event loop next runs: the sweep's timing depends on it.
+    s->repaint(t->footprint());
 }
 
 std::optional<double> Scene::ask_guess()

@@ -1,0 +1,127 @@
+// Times the real scene from inside: the pauses, the sweep, and what one step of the
+// sweep costs to draw.   probe PICTURE.png   (prints "name value" lines, in ms)
+
+#include "game/secret_angle.h"
+#include "scene/drawing_area.h"
+#include "scene/scene.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Passes everything on to the real scene and notes when each call came and went.
+class TimedStage : public Stage
+{
+public:
+    explicit TimedStage(Scene &scene) : scene_(scene) { clock.start(); }
+
+    bool pause(std::chrono::milliseconds duration) override
+    {
+        const qint64 start = clock.nsecsElapsed();
+        const bool open = scene_.pause(duration);
+        pauses.push_back({duration.count(), (clock.nsecsElapsed() - start) / 1e6});
+        last_pause_end = clock.nsecsElapsed();
+        return open;
+    }
+    void set_pointer_heading(double heading) override
+    {
+        const qint64 start = clock.nsecsElapsed();
+        if (first_step < 0)
+            first_step = start;
+        scene_.set_pointer_heading(heading);
+        step_costs.push_back((clock.nsecsElapsed() - start) / 1e6);
+    }
+    std::optional<double> ask_guess() override { return std::nullopt; }
+    void show_message(const QString &text) override { scene_.show_message(text); }
+
+    struct Pause
+    {
+        qint64 asked;
+        double took;
+    };
+    QElapsedTimer clock;
+    std::vector<Pause> pauses;
+    std::vector<double> step_costs;
+    qint64 first_step = -1;
+    qint64 last_pause_end = 0;
+
+private:
+    Scene &scene_;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: probe PICTURE.png\n");
+        return 2;
+    }
+    const QImage picture(QString::fromLocal8Bit(argv[1]));
+    if (picture.isNull())
+        return 1;
+
+    Scene scene(picture);
+    scene.show();
+    if (!QTest::qWaitForWindowExposed(&scene.window()))
+        return 1;
+
+    // A generator that chooses 170: the longest sweep that turns the short way, 19 steps.
+    quint32 seed = 0;
+    for (;; ++seed) {
+        QRandomGenerator trial(seed);
+        if (choose_turn(trial) == 170)
+            break;
+    }
+    TimedStage stage(scene);
+    QRandomGenerator random(seed);
+    reveal_turn(stage, random);
+    const double sweep = (stage.last_pause_end - stage.first_step) / 1e6;
+    std::printf("sweep_steps %zu\n", stage.step_costs.size());
+    std::printf("sweep_ms %.2f\n", sweep);
+    std::printf("pause_1000_ms %.2f\n", stage.pauses.front().took);
+    double sweep_pauses = 0;
+    for (std::size_t i = 1; i < stage.pauses.size(); ++i)
+        sweep_pauses += stage.pauses[i].took;
+    std::printf("sweep_pause_ms %.3f\n", sweep_pauses / (stage.pauses.size() - 1));
+    double costs = 0;
+    for (double c : stage.step_costs)
+        costs += c;
+    std::printf("sweep_step_ms %.3f\n", costs / stage.step_costs.size());
+    for (double c : stage.step_costs) std::fprintf(stderr, "%.2f ", c);
+
+    std::vector<double> long_pauses;
+    for (int i = 0; i < 3; ++i) {
+        stage.pause(1500ms);
+        long_pauses.push_back(stage.pauses.back().took);
+    }
+    std::printf("pause_1500_ms %.2f\n", median(long_pauses));
+
+    // One step of the sweep, drawn many times over: what it costs whatever the picture.
+    std::vector<double> steps;
+    for (int i = 0; i < 400; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        scene.set_pointer_heading(i % 180);
+        steps.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("step_ms %.3f\n", median(steps));
+    return 0;
+}

@@ -1,8 +1,9 @@
 // Starts a program again and again and times, from outside, how long it takes until
 // its window shows its first complete frame.
-//   first_frame RUNS SETTLE_MS PROGRAM   (in the program's working folder; prints ms)
-// The complete frame is what the window shows SETTLE_MS after a first, untimed start;
-// the window is looked for where a centred 700 x 550 window lies on a bare display.
+//   first_frame RUNS PROGRAM   (in the program's working folder; prints the median ms)
+// The complete frame is what the window settles on after a first, untimed start: the
+// same for 150 ms, which the game reaches well before its pointer moves. The window is
+// looked for where a centred 700 x 550 window lies on a display with no window manager.
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -31,19 +32,28 @@ QImage grab()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: first_frame RUNS SETTLE_MS PROGRAM\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: first_frame RUNS PROGRAM\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    const int settle = std::atoi(argv[2]);
-    const QString program = QString::fromLocal8Bit(argv[3]);
+    const QString program = QString::fromLocal8Bit(argv[2]);
 
+    const QImage empty = grab();
     QProcess process;
     process.start(program, {});
     process.waitForStarted();
-    QThread::msleep(settle);
-    const QImage complete = grab();
+    QImage complete = empty;
+    QElapsedTimer unchanged;
+    unchanged.start();
+    while (complete == empty || unchanged.elapsed() < 150) {
+        QThread::msleep(5);
+        const QImage now = grab();
+        if (now != complete) {
+            complete = now;
+            unchanged.restart();
+        }
+    }
     process.kill();
     process.waitForFinished();
 

@@ -97,15 +97,6 @@ int main(int argc, char *argv[])
     std::printf("sweep_steps %zu\n", stage.step_costs.size());
     std::printf("sweep_ms %.2f\n", sweep);
     std::printf("pause_1000_ms %.2f\n", stage.pauses.front().took);
-    double sweep_pauses = 0;
-    for (std::size_t i = 1; i < stage.pauses.size(); ++i)
-        sweep_pauses += stage.pauses[i].took;
-    std::printf("sweep_pause_ms %.3f\n", sweep_pauses / (stage.pauses.size() - 1));
-    double costs = 0;
-    for (double c : stage.step_costs)
-        costs += c;
-    std::printf("sweep_step_ms %.3f\n", costs / stage.step_costs.size());
-    for (double c : stage.step_costs) std::fprintf(stderr, "%.2f ", c);
 
     std::vector<double> long_pauses;
     for (int i = 0; i < 3; ++i) {

@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test.
+# Sets up what is missing, builds, and runs every test: once as shipped, then once
+# more built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, with
+# the entry reader's fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_packages.sh --tests
+jobs=$(nproc)
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --parallel "$(nproc)" >/dev/null
+cmake --build build --parallel "$jobs" >/dev/null
 ctest --test-dir build --output-on-failure --parallel 4
+
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZIRKOVA_SANITIZE=ON >/dev/null
+cmake --build build-sanitize --parallel "$jobs" >/dev/null
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitize.supp" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-sanitize --output-on-failure --parallel 4

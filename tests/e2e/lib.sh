@@ -38,14 +38,12 @@ wait_for() {
 
 # A display of our own, with a window manager unless told "bare".
 start_display() {
-    local n
-    for n in $(seq 110 199); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself, so tests can run side by side.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     pids+=($!)
-    export DISPLAY=":$n"
-    wait_for 10 xdpyinfo >/dev/null || fail "Xvfb did not start"
+    wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    wait_for 10 xdpyinfo >/dev/null || fail "Xvfb does not answer"
     if [[ "${1:-}" != bare ]]; then
         openbox >/dev/null 2>&1 &
         pids+=($!)

@@ -1,8 +1,9 @@
 // Draws the background picture: a protractor whose centre lies on the pointer's pivot,
 // 0 degrees at the right and 180 at the left, so that every multiple of 10 can be
-// read off against the pointer.
+// read off against the pointer. With --icon, draws the program's icon instead.
 //
-//   QT_QPA_PLATFORM=offscreen ./make_picture ../data/angle.png
+//   QT_QPA_PLATFORM=offscreen build/make_picture data/angle.png
+//   QT_QPA_PLATFORM=offscreen build/make_picture --icon data/zirkova.png
 
 #include <QFont>
 #include <QGuiApplication>
@@ -82,20 +83,62 @@ void draw(QPainter &p)
     p.drawEllipse(pivot, 4, 4);
 }
 
+// 256 x 256: the protractor's half disc with its ticks, and the pointer at 50 degrees.
+void draw_icon(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf4, 0xf1, 0xe8));
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 40, 40);
+
+    const QPointF centre(128, 178);
+    constexpr double rim = 108;
+    QPainterPath body;
+    body.moveTo(centre + QPointF(rim, 0));
+    body.arcTo(QRectF(centre - QPointF(rim, rim), QSizeF(2 * rim, 2 * rim)), 0, 180);
+    body.closeSubpath();
+    QRadialGradient glass(centre, rim);
+    glass.setColorAt(0, Qt::white);
+    glass.setColorAt(1, QColor(0xc9, 0xdc, 0xea));
+    p.setPen(QPen(QColor(0x2b, 0x4a, 0x66), 5));
+    p.setBrush(glass);
+    p.drawPath(body);
+
+    p.setPen(QPen(QColor(0x2b, 0x4a, 0x66), 4, Qt::SolidLine, Qt::RoundCap));
+    for (int d = 10; d < 180; d += 10) {
+        const double a = d * std::numbers::pi / 180;
+        const QPointF out(std::cos(a), -std::sin(a));
+        p.drawLine(centre + out * rim, centre + out * (rim - (d % 30 == 0 ? 22 : 12)));
+    }
+
+    p.save();
+    p.translate(centre);
+    p.rotate(-50);
+    p.setPen(QPen(Qt::red, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF({{0, -13}, {88, 0}, {0, 13}}));
+    p.restore();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        QTextStream(stderr) << "usage: make_picture FILE.png\n";
+    const bool icon = args.size() == 3 && args[1] == QLatin1String("--icon");
+    if (args.size() != 2 && !icon) {
+        QTextStream(stderr) << "usage: make_picture [--icon] FILE.png\n";
         return 2;
     }
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = icon ? QImage(256, 256, QImage::Format_ARGB32_Premultiplied)
+                        : QImage(width, height, QImage::Format_RGB32);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
+    if (icon)
+        draw_icon(painter);
+    else
+        draw(painter);
     painter.end();
-    return image.save(args[1]) ? 0 : 1;
+    return image.save(args.last()) ? 0 : 1;
 }

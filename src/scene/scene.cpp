@@ -3,9 +3,12 @@
 #include "game/guess_dialog.h"
 #include "scene/drawing_area.h"
 #include "scene/drawing_cursor.h"
+#include "scene/held_messages.h"
 #include "scene/text_style.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
@@ -110,11 +113,25 @@ std::unique_ptr<Scene> set_up_scene()
 {
     // The reader refuses pictures that would decode to more than its allocation
     // limit, so a hostile file cannot exhaust memory.
-    QImageReader reader(QStringLiteral("angle.png"));
-    const QImage picture = reader.read();
+    // The decoder's own warnings are kept out of the way: a picture that is drawn
+    // needs none, and a refused one is told in one line.
+    HeldMessages messages("cannot read the picture \"angle.png\"");
+    QFile file(QStringLiteral("angle.png"));
+    QImageReader reader(&file);
+    QString reason;
+    QImage picture;
+    if (QFileInfo(file).isDir())
+        reason = QStringLiteral("it is a folder, not a picture");
+    else if (!file.open(QIODevice::ReadOnly))
+        reason = file.errorString();
+    else if (picture = reader.read(); picture.isNull())
+        reason = reader.errorString();
+    const QString decoder_said = messages.first();
     if (picture.isNull()) {
+        if (!decoder_said.isEmpty())
+            reason += QStringLiteral(" (%1)").arg(decoder_said);
         std::fprintf(stderr, "zirkova: cannot read the picture \"angle.png\" in %s: %s\n",
-                     qPrintable(QDir::currentPath()), qPrintable(reader.errorString()));
+                     qPrintable(QDir::currentPath()), qPrintable(reason));
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(picture);

@@ -16,4 +16,4 @@ sleep 2
 dialog >/dev/null && fail "a question came after the cancel"
 kill -0 "$game" || fail "the game ended without its window being closed"
 
-close_and_expect_exit_0 1
+close_and_expect_exit_0

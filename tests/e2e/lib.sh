@@ -102,29 +102,41 @@ answer() {
     sleep 0.1
     case "$1" in
         Escape|Return) xdotool key "$1" ;;
-        *) xdotool type --delay 20 "$1"; xdotool key Return ;;
+        *) xdotool key ctrl+a BackSpace; printf "%s" "$1" | xdotool type --delay 20 --file -; xdotool key Return ;;
     esac
     wait_for 5 bash -c "! xdotool search --onlyvisible --pid $game | grep -qv '^$main\$'" \
         || fail "the dialog stayed open after '$1'"
 }
 
+# Types $1 into the guess dialog and presses Enter; the dialog must refuse it and stay.
+answer_refused() {
+    wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
+    local d
+    d=$(dialog)
+    xdotool windowactivate --sync "$d" 2>/dev/null || xdotool windowfocus --sync "$d"
+    sleep 0.1
+    xdotool key ctrl+a BackSpace
+    printf "%s" "$1" | xdotool type --delay 20 --file -
+    xdotool key Return
+    sleep 0.3
+    [[ $(dialog) == "$d" ]] || fail "the dialog did not stay open after '$1'"
+}
+
 # Asks the window manager to close the main window, as the close button does, and
-# checks that the program then ends with status 0 within $1 seconds (default 1).
+# checks that the program then ends with status 0 within $1 ms (default 1000).
 close_and_expect_exit_0() {
-    local limit=${1:-1}
-    wmctrl -i -c "$main"
-    local start
+    local limit=${1:-1000} start elapsed status=0
     start=$(date +%s%N)
-    local i
-    for ((i = 0; i < limit * 20; ++i)); do
-        kill -0 "$game" 2>/dev/null || break
-        sleep 0.05
+    wmctrl -i -c "$main"
+    while kill -0 "$game" 2>/dev/null; do
+        elapsed=$((($(date +%s%N) - start) / 1000000))
+        ((elapsed <= limit)) || fail "still running $limit ms after the window was closed"
+        sleep 0.01
     done
-    kill -0 "$game" 2>/dev/null && fail "still running $limit s after the window was closed"
-    local status=0
+    elapsed=$((($(date +%s%N) - start) / 1000000))
     wait "$game" || status=$?
     ((status == 0)) || fail "ended with status $status: $(cat "$work/err")"
-    echo "ended $((($(date +%s%N) - start) / 1000000)) ms after the close"
+    echo "ended $elapsed ms after the close"
 }
 
 # The intensity (0 to 1) of window pixels given as "x,y x,y ...", one per line.
@@ -135,15 +147,15 @@ intensities() {
     convert "$work/shot.png" -format "$format" info: | tr ' ' '\n' | grep .
 }
 
-# Which of the 19 headings the pointer shows, from the pixels 90 px out on each: the
-# one dark spot on a white picture, or "none" / "several".
+# Which of the 19 headings the pointer shows, read off the screen: the one whose
+# points 60 and 95 px out from the pivot are both dark; "none" or "several" otherwise.
 pointer_heading() {
     local points=() d
     for d in $(seq 0 10 180); do
-        points+=("$(awk -v d="$d" 'BEGIN { a = d * 3.14159265 / 180;
-            printf "%d,%d", 350 + 90 * cos(a), 425 - 90 * sin(a) }')")
+        points+=($(awk -v d="$d" 'BEGIN { a = d * 3.14159265 / 180;
+            printf "%d,%d %d,%d", 350 + 60 * cos(a), 425 - 60 * sin(a), 350 + 95 * cos(a), 425 - 95 * sin(a) }'))
     done
-    intensities "${points[@]}" | awk '{ if ($1 < 0.5) { n++; h = (NR - 1) * 10 } }
+    intensities "${points[@]}" | paste - - | awk '{ if ($1 < 0.15 && $2 < 0.15) { n++; h = (NR - 1) * 10 } }
         END { print n == 1 ? h : n == 0 ? "none" : "several" }'
 }
 

@@ -21,4 +21,4 @@ heading=$(pointer_heading)
 [[ $heading =~ ^[0-9]+$ ]] || fail "the pointer shows $heading heading after the sweep"
 echo "the pointer turned to $heading"
 
-close_and_expect_exit_0 1
+close_and_expect_exit_0

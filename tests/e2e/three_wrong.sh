@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # 45 is never the secret angle. Three of them lose the game: three questions, then
-# "Better luck next time!", then the reveal, and no fourth question.
+# "Better luck next time!", then the reveal, and no fourth question. Entries the
+# dialog refuses cost nothing.
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -9,6 +10,9 @@ start_game
 find_main_window
 hint=$(message_line)
 
+answer_refused -1
+answer_refused 181
+answer_refused forty
 answer 45
 sleep 0.2
 first=$(message_line)
@@ -28,4 +32,4 @@ sleep 1.5
 dialog >/dev/null && fail "a fourth question came"
 kill -0 "$game" || fail "the game ended without its window being closed"
 
-close_and_expect_exit_0 1
+close_and_expect_exit_0

@@ -1,0 +1,90 @@
+#include "scene/held_messages.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Held
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+// Qt has one message handler and the process one standard error, so this is global.
+std::vector<Held> held;
+const char *failure = "";
+QtMessageHandler previous = nullptr;
+int real_stderr = -1;
+
+void hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        const QString reason = held.empty() ? text : held.front().text;
+        dprintf(real_stderr, "zirkova: %s (%s)\n", failure, qPrintable(reason.trimmed()));
+        std::_Exit(1);
+    }
+    held.push_back({type, context.category, text});
+}
+
+} // namespace
+
+HeldMessages::HeldMessages(const char *what_failed)
+{
+    failure = what_failed;
+    previous = qInstallMessageHandler(hold);
+    std::fflush(stderr);
+    real_stderr = dup(STDERR_FILENO);
+    written_ = std::tmpfile();
+    if (written_)
+        dup2(fileno(written_), STDERR_FILENO);
+}
+
+HeldMessages::~HeldMessages()
+{
+    stop_holding();
+    held.clear();
+}
+
+void HeldMessages::stop_holding()
+{
+    if (real_stderr < 0)
+        return;
+    qInstallMessageHandler(previous);
+    std::fflush(stderr);
+    dup2(real_stderr, STDERR_FILENO);
+    close(real_stderr);
+    real_stderr = -1;
+    if (written_) {
+        std::rewind(written_);
+        QByteArray text;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, written_)) > 0;)
+            text.append(buffer, qsizetype(n));
+        std::fclose(written_);
+        written_ = nullptr;
+        raw_ = QString::fromLocal8Bit(text);
+    }
+}
+
+QString HeldMessages::first()
+{
+    stop_holding();
+    const QString text = held.empty() ? raw_ : held.front().text;
+    return text.trimmed().section(QLatin1Char('\n'), 0, 0);
+}
+
+void HeldMessages::release()
+{
+    stop_holding();
+    std::fputs(qPrintable(raw_), stderr);
+    for (const Held &message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
+    held.clear();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+// While it lives, Qt's messages, and whatever libraries write straight to standard
+// error, are held back instead of printed, so that a failure can be told in one line.
+// A fatal message ends the program at once, with status 1, as
+// "zirkova: FAILURE (first message held)", instead of Qt's abort.
+class HeldMessages
+{
+public:
+    explicit HeldMessages(const char *failure);
+    ~HeldMessages();
+    HeldMessages(const HeldMessages &) = delete;
+    HeldMessages &operator=(const HeldMessages &) = delete;
+
+    // The first message held, or an empty text; holds nothing more.
+    QString first();
+    // Prints what was held, as it would have been, and holds nothing more.
+    void release();
+
+private:
+    void stop_holding();
+
+    std::FILE *written_ = nullptr; // what went to standard error meanwhile
+    QString raw_;
+};

@@ -1,6 +1,7 @@
-// Starts a program again and again and times, from outside, how long it takes until
-// its window shows its first complete frame.
-//   first_frame RUNS PROGRAM   (in the program's working folder; prints the median ms)
+// Starts two programs by turns, again and again, and times from outside how long each
+// takes until its window shows its first complete frame. Taking turns keeps a drifting
+// machine from favouring either.
+//   first_frame RUNS PROGRAM OTHER   (in their working folder; prints both medians, ms)
 // The complete frame is what the window settles on after a first, untimed start: the
 // same for 150 ms, which the game reaches well before its pointer moves. The window is
 // looked for where a centred 700 x 550 window lies on a display with no window manager.
@@ -27,18 +28,9 @@ QImage grab()
     return screen->grabWindow(0, window.x(), window.y(), 700, 550).toImage();
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// What the program's window settles on.
+QImage complete_frame(const QString &program)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: first_frame RUNS PROGRAM\n");
-        return 2;
-    }
-    const int runs = std::atoi(argv[1]);
-    const QString program = QString::fromLocal8Bit(argv[2]);
-
     const QImage empty = grab();
     QProcess process;
     process.start(program, {});
@@ -56,20 +48,46 @@ int main(int argc, char *argv[])
     }
     process.kill();
     process.waitForFinished();
+    return complete;
+}
 
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QThread::msleep(200);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(program, {});
-        while (grab() != complete && clock.elapsed() < 10000)
-            QThread::usleep(200);
-        times.push_back(clock.nsecsElapsed() / 1e6);
-        process.kill();
-        process.waitForFinished();
+double time_to(const QImage &complete, const QString &program)
+{
+    QThread::msleep(200);
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    while (grab() != complete && clock.elapsed() < 10000)
+        QThread::usleep(200);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    process.kill();
+    process.waitForFinished();
+    return ms;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: first_frame RUNS PROGRAM OTHER\n");
+        return 2;
     }
-    std::sort(times.begin(), times.end());
-    std::printf("%.1f\n", times[times.size() / 2]);
+    const int runs = std::atoi(argv[1]);
+    const QString programs[2] = {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
+    const QImage complete[2] = {complete_frame(programs[0]), complete_frame(programs[1])};
+    std::vector<double> times[2];
+    for (int run = 0; run < runs; ++run)
+        for (int which : {0, 1})
+            times[which].push_back(time_to(complete[which], programs[which]));
+    std::printf("%.1f %.1f\n", median(times[0]), median(times[1]));
     return 0;
 }

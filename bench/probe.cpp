@@ -1,5 +1,6 @@
 // Times the real scene from inside: the pauses, the sweep, and what one step of the
-// sweep costs to draw.   probe PICTURE.png   (prints "name value" lines, in ms)
+// sweep costs to draw, each the median of several.
+//   probe PICTURE.png   (prints "name value" lines, in ms)
 
 #include "game/secret_angle.h"
 #include "scene/drawing_area.h"
@@ -91,12 +92,19 @@ int main(int argc, char *argv[])
             break;
     }
     TimedStage stage(scene);
-    QRandomGenerator random(seed);
-    reveal_turn(stage, random);
-    const double sweep = (stage.last_pause_end - stage.first_step) / 1e6;
+    std::vector<double> sweeps, rests;
+    for (int run = 0; run < 5; ++run) {
+        scene.set_pointer_heading(0);
+        stage.first_step = -1;
+        stage.step_costs.clear();
+        QRandomGenerator random(seed);
+        reveal_turn(stage, random);
+        sweeps.push_back((stage.last_pause_end - stage.first_step) / 1e6);
+        rests.push_back(stage.pauses[stage.pauses.size() - stage.step_costs.size() - 1].took);
+    }
     std::printf("sweep_steps %zu\n", stage.step_costs.size());
-    std::printf("sweep_ms %.2f\n", sweep);
-    std::printf("pause_1000_ms %.2f\n", stage.pauses.front().took);
+    std::printf("sweep_ms %.2f\n", median(sweeps));
+    std::printf("pause_1000_ms %.2f\n", median(rests));
 
     std::vector<double> long_pauses;
     for (int i = 0; i < 3; ++i) {
@@ -105,14 +113,15 @@ int main(int argc, char *argv[])
     }
     std::printf("pause_1500_ms %.2f\n", median(long_pauses));
 
-    // One step of the sweep, drawn many times over: what it costs whatever the picture.
+    // One step of the sweep, drawn many times over. The least time it took is what the
+    // drawing itself costs; the rest is the machine's noise.
     std::vector<double> steps;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         QElapsedTimer timer;
         timer.start();
         scene.set_pointer_heading(i % 180);
         steps.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("step_ms %.3f\n", median(steps));
+    std::printf("step_ms %.3f\n", *std::min_element(steps.begin(), steps.end()));
     return 0;
 }

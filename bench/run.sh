@@ -63,8 +63,7 @@ for picture in data/angle.png "$work/700.png" "$work/2000.png" "$work/5000.png";
     dir="$work/run-$(basename "$picture" .png)"
     mkdir -p "$dir"
     cp "$picture" "$dir/angle.png"
-    start=$(cd "$dir" && "$build/bench/first_frame" 10 "$build/zirkova")
-    floor=$(cd "$dir" && "$build/bench/first_frame" 10 "$build/bench/reference")
+    read -r start floor < <(cd "$dir" && "$build/bench/first_frame" 10 "$build/zirkova" "$build/bench/reference")
     declare -A probe=()
     while read -r key value; do probe[$key]=$value; done < <("$build/bench/probe" "$dir/angle.png" 2>/dev/null)
     read -r idle_pause idle_dialog idle_end peak < <(idle_and_memory "$dir")
@@ -72,7 +71,7 @@ for picture in data/angle.png "$work/700.png" "$work/2000.png" "$work/5000.png";
 done
 
 echo
-echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one step ms | 1.0 s pause, off by ms | 1.5 s pause, off by ms | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
+echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one step ms, least of 2000 | 1.0 s pause, off by ms | 1.5 s pause, off by ms | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do echo "| ${row//|/ | } |"; done
 step_small=$(cut -d'|' -f7 <<<"${rows[1]}")

@@ -134,7 +134,8 @@ void tst_GuessDialog::entry()
         QCOMPARE(open.dialog.focusWidget(), open.field);
         const auto labels = open.dialog.findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *label) {
-            return label->text().startsWith(QLatin1String("Please type a number from 0 to 180"));
+            return label->isVisible()
+                    && label->text() == QLatin1String("Please type a number from 0 to 180.");
         }));
     }
 }
@@ -179,6 +180,8 @@ void tst_GuessDialog::looks()
     QCOMPARE(open.dialog.windowTitle(), QStringLiteral("Zirkova"));
     QCOMPARE(open.field->text(), QString());
     QCOMPARE(open.dialog.focusWidget(), open.field);
+    for (const QLabel *label : open.dialog.findChildren<QLabel *>())
+        QVERIFY2(label->isVisible() == !label->text().startsWith("Please"), qPrintable(label->text()));
     QCOMPARE(open.field->accessibleName(), QStringLiteral("Your answer (0\u2013180, multiple of 10):"));
     const auto labels = open.dialog.findChildren<QLabel *>();
     QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *label) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 GuessDialog::GuessDialog(QWidget *parent)
@@ -20,9 +21,13 @@ GuessDialog::GuessDialog(QWidget *parent)
     label->setBuddy(field_);
     field_->setAccessibleName(prompt);
 
-    // The complaint's line is kept even when empty, so the dialog does not jump.
-    complaint_->setMinimumHeight(complaint_->fontMetrics().height());
+    // The complaint keeps its place while hidden, so the dialog does not jump.
+    complaint_->setText(QStringLiteral("Please type a number from 0 to 180."));
     complaint_->setStyleSheet(QStringLiteral("color: #b00020"));
+    QSizePolicy keep_place = complaint_->sizePolicy();
+    keep_place.setRetainSizeWhenHidden(true);
+    complaint_->setSizePolicy(keep_place);
+    complaint_->hide();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &GuessDialog::accept);
@@ -45,9 +50,8 @@ void GuessDialog::accept()
         QDialog::accept();
         return;
     }
-    const QString complaint = QStringLiteral("Please type a number from 0 to 180, such as 40.");
-    complaint_->setText(complaint);
-    field_->setAccessibleDescription(complaint);
+    complaint_->show();
+    field_->setAccessibleDescription(complaint_->text());
     field_->selectAll();
     field_->setFocus();
 }

@@ -65,16 +65,20 @@ void DrawingCursor::write(const QString &text, const TextStyle &style)
     const QFont font = font_for(style);
     const QFontMetricsF metrics(font, area_);
     const QPointF anchor = DrawingArea::scene_to_widget().map(position_);
-    const QRectF box(anchor.x() - metrics.horizontalAdvance(text) / 2, anchor.y() - metrics.height(),
-                     metrics.horizontalAdvance(text), metrics.height());
-    items_.push_back({text, font, pen_colour_, box, box.bottom() - metrics.descent()});
-    area_->update(box.toAlignedRect());
+    const double advance = metrics.horizontalAdvance(text);
+    const QPointF baseline(anchor.x() - advance / 2, anchor.y() - metrics.descent());
+    const QRectF box(baseline.x(), anchor.y() - metrics.height(), advance, metrics.height());
+    // Italics and antialiasing may ink a little outside the box.
+    const QRect reach = (box | metrics.boundingRect(text).translated(baseline))
+                                .toAlignedRect().adjusted(-2, -2, 2, 2);
+    items_.push_back({text, font, pen_colour_, baseline, reach});
+    area_->update(reach);
 }
 
 void DrawingCursor::clear()
 {
     for (const Item &item : items_)
-        area_->update(item.box.toAlignedRect());
+        area_->update(item.reach);
     items_.clear();
 }
 
@@ -82,11 +86,11 @@ void DrawingCursor::paint_items(QPainter &painter, const QRegion &dirty) const
 {
     for (const Item &item : items_) {
         // Laying out text is the dearest part of a redraw; most redraws miss it.
-        if (!dirty.intersects(item.box.toAlignedRect()))
+        if (!dirty.intersects(item.reach))
             continue;
         painter.setFont(item.font);
         painter.setPen(item.colour);
-        painter.drawText(QPointF(item.box.left(), item.baseline), item.text);
+        painter.drawText(item.baseline, item.text);
     }
 }
 

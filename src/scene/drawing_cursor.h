@@ -53,8 +53,8 @@ private:
         QString text;
         QFont font;
         QColor colour;
-        QRectF box; // on the widget, from the top of the text to the bottom of its descent
-        double baseline;
+        QPointF baseline; // where the text starts, on the widget
+        QRect reach; // every pixel the text may ink, on the widget
     };
 
     QWidget *area_;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTimer>
@@ -112,9 +111,9 @@ void Scene::wait_until_closed()
 std::unique_ptr<Scene> set_up_scene()
 {
     // The reader refuses pictures that would decode to more than its allocation
-    // limit, so a hostile file cannot exhaust memory.
-    // The decoder's own warnings are kept out of the way: a picture that is drawn
-    // needs none, and a refused one is told in one line.
+    // limit, so a hostile file cannot exhaust memory. The decoder's own warnings are
+    // held back: a picture that is drawn needs none, and a refused one is told in one
+    // line.
     HeldMessages messages("cannot read the picture \"angle.png\"");
     QFile file(QStringLiteral("angle.png"));
     QImageReader reader(&file);

@@ -93,33 +93,33 @@ dialog() {
     return 1
 }
 
-# Waits for the guess dialog, focuses it, and types $1 (a key name like Escape, or text).
-answer() {
+# Waits for the guess dialog, focuses it and answers $1: a key (Escape, Return), or
+# text, typed in place of what the field holds and sent with Enter. Sets $asked.
+send_to_dialog() {
     wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
-    local d
-    d=$(dialog)
-    xdotool windowactivate --sync "$d" 2>/dev/null || xdotool windowfocus --sync "$d"
+    asked=$(dialog)
+    xdotool windowactivate --sync "$asked" 2>/dev/null || xdotool windowfocus --sync "$asked"
     sleep 0.1
     case "$1" in
         Escape|Return) xdotool key "$1" ;;
-        *) xdotool key ctrl+a BackSpace; printf "%s" "$1" | xdotool type --delay 20 --file -; xdotool key Return ;;
+        *) xdotool key ctrl+a BackSpace
+           printf "%s" "$1" | xdotool type --delay 20 --file -
+           xdotool key Return ;;
     esac
+}
+
+# Answers $1, which the dialog must take: it closes.
+answer() {
+    send_to_dialog "$1"
     wait_for 5 bash -c "! xdotool search --onlyvisible --pid $game | grep -qv '^$main\$'" \
         || fail "the dialog stayed open after '$1'"
 }
 
-# Types $1 into the guess dialog and presses Enter; the dialog must refuse it and stay.
+# Answers $1, which the dialog must refuse: it stays open.
 answer_refused() {
-    wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
-    local d
-    d=$(dialog)
-    xdotool windowactivate --sync "$d" 2>/dev/null || xdotool windowfocus --sync "$d"
-    sleep 0.1
-    xdotool key ctrl+a BackSpace
-    printf "%s" "$1" | xdotool type --delay 20 --file -
-    xdotool key Return
+    send_to_dialog "$1"
     sleep 0.3
-    [[ $(dialog) == "$d" ]] || fail "the dialog did not stay open after '$1'"
+    [[ $(dialog) == "$asked" ]] || fail "the dialog did not stay open after '$1'"
 }
 
 # Asks the window manager to close the main window, as the close button does, and

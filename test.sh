@@ -7,10 +7,12 @@ cd "$(dirname "$0")"
 tools/install_packages.sh --tests
 jobs=$(nproc)
 
+echo "Building in build/"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$jobs" >/dev/null
 ctest --test-dir build --output-on-failure --parallel 4
 
+echo "Building in build-sanitize/, with the sanitizers"
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZIRKOVA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize --parallel "$jobs" >/dev/null

@@ -9,7 +9,10 @@ with_picture
 play_until() {
     case "$1" in
         "the first rest") sleep 0.3 ;;
-        "the sweep") wait_for 3 bash -c '[[ $(pointer_heading) != 0 ]]' || true ;;
+        # Until the pointer leaves 0; a secret angle of 0 never does, and the pause
+        # after it is closed in instead, before the question at 2.5 s.
+        "the sweep") local until=$(($(date +%s%N) + 1600000000))
+                     while [[ $(pointer_heading) == 0 ]] && (($(date +%s%N) < until)); do :; done ;;
         "the pause before the first question") sleep 1.7 ;;
         "the pause after a wrong answer") answer 45; sleep 0.5 ;;
         "the pause before the reveal") answer 45; answer 45; answer 45; sleep 0.5 ;;
@@ -19,13 +22,11 @@ play_until() {
     esac
 }
 
-export -f pointer_heading intensities
 for phase in "the first rest" "the sweep" "the pause before the first question" \
     "the pause after a wrong answer" "the pause before the reveal" \
     "the end of a won game" "the end of a lost game" "the end of a cancelled game"; do
     start_game
     find_main_window
-    export main_x main_y work
     play_until "$phase"
     echo -n "$phase: "
     close_and_expect_exit_0 500

@@ -16,7 +16,8 @@ centre_y=$((main_y - top + (top + 550 + bottom) / 2))
     || fail "the frame's centre is at $centre_x, $centre_y, not the screen's 640, 512"
 
 [[ $(pointer_heading) == 0 ]] || fail "the pointer does not rest pointing right"
-sleep 1.5
+# The sweep is over 1.2 s after the window shows; the first question comes at 2.5 s.
+sleep 1.3
 heading=$(pointer_heading)
 [[ $heading =~ ^[0-9]+$ ]] || fail "the pointer shows $heading heading after the sweep"
 echo "the pointer turned to $heading"

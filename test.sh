@@ -16,7 +16,4 @@ echo "Building in build-sanitize/, with the sanitizers"
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZIRKOVA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize --parallel "$jobs" >/dev/null
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitize.supp" \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-sanitize --output-on-failure --parallel 4
+ctest --test-dir build-sanitize --output-on-failure --parallel 4

@@ -3,10 +3,10 @@
 #include "scene/drawing_cursor.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QMoveEvent>
 
 namespace {
 constexpr int area_width = 700;

@@ -38,16 +38,19 @@ wait_for() {
 
 # A display of our own, with a window manager unless told "bare".
 start_display() {
-    # Xvfb picks a free display itself, so tests can run side by side.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    # Xvfb picks a free display itself, so tests can run side by side. Without
+    # -noreset it resets when its first client leaves, refusing whoever comes next.
+    local number
+    number=$(mktemp -p "$work")
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    wait_for 10 test -s "$number" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$number")"
     wait_for 10 xdpyinfo >/dev/null || fail "Xvfb does not answer"
     if [[ "${1:-}" != bare ]]; then
-        openbox >/dev/null 2>&1 &
+        openbox >"$work/openbox.log" 2>&1 &
         pids+=($!)
-        wait_for 10 wmctrl -m >/dev/null || fail "openbox did not start"
+        wait_for 10 wmctrl -m >/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
     fi
 }
 

@@ -1,6 +1,7 @@
-// Times the real scene from inside: the pauses, the sweep, and what one step of the
-// sweep costs to draw, each the median of several.
-//   probe PICTURE.png   (prints "name value" lines, in ms)
+// Times the real scene from inside: the pauses and the sweep, each the median of
+// several, and what one step of the sweep costs to draw.
+//   probe PICTURE.png           (prints "name value" lines, in ms)
+//   probe --steps PICTURE.png   (only draws 200 steps: for counting instructions)
 
 #include "game/secret_angle.h"
 #include "scene/drawing_area.h"
@@ -9,11 +10,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -71,18 +74,23 @@ double median(std::vector<double> values)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: probe PICTURE.png\n");
+    const bool steps_only = argc == 3 && std::strcmp(argv[1], "--steps") == 0;
+    if (argc != 2 && !steps_only) {
+        std::fprintf(stderr, "usage: probe [--steps] PICTURE.png\n");
         return 2;
     }
-    const QImage picture(QString::fromLocal8Bit(argv[1]));
+    const QImage picture = QImageReader(QString::fromLocal8Bit(argv[argc - 1])).read();
     if (picture.isNull())
         return 1;
-
     Scene scene(picture);
     scene.show();
     if (!QTest::qWaitForWindowExposed(&scene.window()))
         return 1;
+    if (steps_only) {
+        for (int i = 0; i < 200; ++i)
+            scene.set_pointer_heading(i % 180);
+        return 0;
+    }
 
     // A generator that chooses 170: the longest sweep that turns the short way, 19 steps.
     quint32 seed = 0;

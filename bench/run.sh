@@ -52,6 +52,15 @@ idle_and_memory() {
     echo "$(ms_between "$a" "$b") $(ms_between "$c" "$d") $(ms_between "$e" "$f") $peak"
 }
 
+# Instructions that one sweep step executes in the game, counted by callgrind: unlike
+# time, the count is the same from run to run.
+step_instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+        --toggle-collect='Scene::set_pointer_heading(double)' \
+        "$build/bench/probe" --steps "$1" >/dev/null 2>&1
+    awk '/^(summary|totals):/ { print int($2 / 200); exit }' "$work/callgrind.out"
+}
+
 convert data/angle.png -resize '700x550!' "$work/700.png"
 convert data/angle.png -resize '2000x2000!' "$work/2000.png"
 convert data/angle.png -resize '5000x5000!' "$work/5000.png"
@@ -67,14 +76,15 @@ for picture in data/angle.png "$work/700.png" "$work/2000.png" "$work/5000.png";
     declare -A probe=()
     while read -r key value; do probe[$key]=$value; done < <("$build/bench/probe" "$dir/angle.png" 2>/dev/null)
     read -r idle_pause idle_dialog idle_end peak < <(idle_and_memory "$dir")
-    rows+=("$name|$start|$floor|$(ratio "$start" "$floor")|${probe[sweep_ms]}|$(ratio "${probe[sweep_ms]}" 190)|${probe[step_ms]}|$(ms_between 1000 "${probe[pause_1000_ms]}")|$(ms_between 1500 "${probe[pause_1500_ms]}")|$idle_pause|$idle_dialog|$idle_end|$peak")
+    instructions=$(step_instructions "$dir/angle.png")
+    [[ $picture == "$work/700.png" ]] && smallest=$instructions
+    rows+=("$name|$start|$floor|$(ratio "$start" "$floor")|${probe[sweep_ms]}|$(ratio "${probe[sweep_ms]}" 190)|${probe[step_ms]}|$instructions|$(ms_between 1000 "${probe[pause_1000_ms]}")|$(ms_between 1500 "${probe[pause_1500_ms]}")|$idle_pause|$idle_dialog|$idle_end|$peak")
 done
 
 echo
-echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one step ms, least of 2000 | 1.0 s pause, off by ms | 1.5 s pause, off by ms | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one step ms, least of 2000 | one step, instructions | 1.0 s pause, off by ms | 1.5 s pause, off by ms | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do echo "| ${row//|/ | } |"; done
-step_small=$(cut -d'|' -f7 <<<"${rows[1]}")
-step_large=$(cut -d'|' -f7 <<<"${rows[3]}")
+largest=$(cut -d'|' -f8 <<<"${rows[3]}")
 echo
-echo "One sweep step, 5000x5000 against 700x550: $(ratio "$step_large" "$step_small") (goal <= 1.1)"
+echo "One sweep step over 5000x5000 against 700x550, in instructions: $(ratio "$largest" "$smallest") (goal <= 1.1)"

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Passes everything on to the real scene and notes when each call came and went.
+// Passes everything on to the real scene and notes how long the pauses and the sweep took.
 class TimedStage : public Stage
 {
 public:
@@ -33,29 +33,23 @@ public:
     {
         const qint64 start = clock.nsecsElapsed();
         const bool open = scene_.pause(duration);
-        pauses.push_back({duration.count(), (clock.nsecsElapsed() - start) / 1e6});
+        pauses.push_back((clock.nsecsElapsed() - start) / 1e6);
         last_pause_end = clock.nsecsElapsed();
         return open;
     }
     void set_pointer_heading(double heading) override
     {
-        const qint64 start = clock.nsecsElapsed();
         if (first_step < 0)
-            first_step = start;
+            first_step = clock.nsecsElapsed();
         scene_.set_pointer_heading(heading);
-        step_costs.push_back((clock.nsecsElapsed() - start) / 1e6);
+        ++steps;
     }
     std::optional<double> ask_guess() override { return std::nullopt; }
     void show_message(const QString &text) override { scene_.show_message(text); }
 
-    struct Pause
-    {
-        qint64 asked;
-        double took;
-    };
     QElapsedTimer clock;
-    std::vector<Pause> pauses;
-    std::vector<double> step_costs;
+    std::vector<double> pauses; // how long each took, ms
+    std::size_t steps = 0;
     qint64 first_step = -1;
     qint64 last_pause_end = 0;
 
@@ -104,20 +98,20 @@ int main(int argc, char *argv[])
     for (int run = 0; run < 5; ++run) {
         scene.set_pointer_heading(0);
         stage.first_step = -1;
-        stage.step_costs.clear();
+        stage.steps = 0;
         QRandomGenerator random(seed);
         reveal_turn(stage, random);
         sweeps.push_back((stage.last_pause_end - stage.first_step) / 1e6);
-        rests.push_back(stage.pauses[stage.pauses.size() - stage.step_costs.size() - 1].took);
+        rests.push_back(stage.pauses[stage.pauses.size() - stage.steps - 1]);
     }
-    std::printf("sweep_steps %zu\n", stage.step_costs.size());
+    std::printf("sweep_steps %zu\n", stage.steps);
     std::printf("sweep_ms %.2f\n", median(sweeps));
     std::printf("pause_1000_ms %.2f\n", median(rests));
 
     std::vector<double> long_pauses;
     for (int i = 0; i < 3; ++i) {
         stage.pause(1500ms);
-        long_pauses.push_back(stage.pauses.back().took);
+        long_pauses.push_back(stage.pauses.back());
     }
     std::printf("pause_1500_ms %.2f\n", median(long_pauses));
 

@@ -33,13 +33,18 @@ for row in "${rows[@]}"; do
             chmod 711 "$work"
             runtime="$work/runtime-nobody"
             mkdir -m 700 "$runtime" && chown nobody "$runtime"
-            runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_RUNTIME_DIR="$runtime")
+            # The build may lie in a folder only root can enter: the user gets a copy.
+            install -D -m 755 "$zirkova" "$work/for-nobody/zirkova"
+            chmod 755 "$work/for-nobody"
+            runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_RUNTIME_DIR="$runtime"
+                    "$work/for-nobody/zirkova")
         fi
     fi
 
     if [[ $expect == refused ]]; then
         status=0
-        (cd "$dir" && /usr/bin/time -f %M -o "$work/rss" "${runner[@]}" "$zirkova") >"$work/out" 2>"$work/err" \
+        [[ ${#runner[@]} -gt 0 ]] || runner=("$zirkova")
+        (cd "$dir" && /usr/bin/time -f %M -o "$work/rss" "${runner[@]}") >"$work/out" 2>"$work/err" \
             || status=$?
         ((status == 1)) || fail "$name: status $status: $(cat "$work/err")"
         [[ $(wc -l <"$work/err") -eq 1 ]] || fail "$name: not one line: $(cat "$work/err")"

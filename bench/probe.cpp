@@ -44,7 +44,7 @@ public:
         scene_.set_pointer_heading(heading);
         ++steps;
     }
-    std::optional<double> ask_guess() override { return std::nullopt; }
+    std::optional<Answer> ask_guess() override { return std::nullopt; }
     void show_message(const QString &text) override { scene_.show_message(text); }
 
     QElapsedTimer clock;

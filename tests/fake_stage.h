@@ -14,7 +14,7 @@ class FakeStage : public Stage
 {
 public:
     // nullopt stands for a cancel.
-    std::deque<std::optional<double>> answers;
+    std::deque<std::optional<Answer>> answers;
     QStringList events;
     std::vector<double> headings;
     // Pauses after which the player closes the window; -1 for never.
@@ -32,7 +32,7 @@ public:
 
     void set_pointer_heading(double heading) override { headings.push_back(heading); }
 
-    std::optional<double> ask_guess() override
+    std::optional<Answer> ask_guess() override
     {
         events << QStringLiteral("ask");
         if (answers.empty())

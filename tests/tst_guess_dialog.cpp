@@ -1,10 +1,14 @@
-#include "game/guess_dialog.h"
+#include "scene/guess_dialog.h"
+#include "spoken.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -18,6 +22,8 @@ private slots:
     void ending_data();
     void ending();
     void looks();
+    void complaint_is_spoken();
+    void asks_afresh();
 };
 
 namespace {
@@ -28,11 +34,16 @@ struct OpenDialog
     GuessDialog dialog;
     QLineEdit *field;
 
-    explicit OpenDialog(const QString &text, const QLocale &locale = QLocale::c())
+    explicit OpenDialog(const QString &text, const QLocale &locale = QLocale::c(), bool pasted = false)
     {
         dialog.setLocale(locale);
         dialog.open();
         field = dialog.findChild<QLineEdit *>();
+        if (pasted) {
+            QApplication::clipboard()->setText(text);
+            field->paste();
+            return;
+        }
         // keyClicks knows only Latin-1; a key event with text types anything.
         for (const QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -50,17 +61,23 @@ void tst_GuessDialog::entry_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("pasted");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("whole");
 
-    const QLocale c = QLocale::c();
     const QLocale german(QLocale::German, QLocale::Germany);
     auto good = [&](const char *name, const QString &typed, double value, QLocale locale = QLocale::c()) {
-        QTest::newRow(name) << typed << locale << true << value;
+        QTest::newRow(name) << typed << locale << false << true << value << (value == std::floor(value));
+    };
+    // Accepted, though the nearest double says otherwise of the number typed.
+    auto not_whole = [&](const char *name, const QString &typed, double value) {
+        QTest::newRow(name) << typed << QLocale::c() << false << true << value << false;
     };
     auto bad = [&](const char *name, const QString &typed, QLocale locale = QLocale::c()) {
-        QTest::newRow(name) << typed << locale << false << 0.0;
+        QTest::newRow(name) << typed << locale << false << false << 0.0 << false;
     };
+    const QString zeros = QString(longest_entry - 2, QLatin1Char('0'));
 
     good("lower bound", "0", 0);
     good("upper bound", "180", 180);
@@ -74,6 +91,22 @@ void tst_GuessDialog::entry_data()
     good("exponent", "1e1", 10);
     good("decimal comma in German", "12,5", 12.5, german);
     good("decimal point in German", "12.5", 12.5, german);
+    good("a point and three digits in C", "1.000", 1);
+    good("exponent with a fraction", "1.8e2", 180);
+    good("exponent, upper case", "12E1", 120);
+    good("small exponent to a whole number", "0.18e3", 180);
+    good("explicit plus", "+40", 40);
+    good("leading point", ".5", 0.5);
+    good("trailing point", "5.", 5);
+    good("many leading zeros", "000000000000000000000040", 40);
+    good("many trailing zeros", "40.000000000000000000000", 40);
+    not_whole("a hair below 50, beyond a double", "49.999999999999999999", 50);
+    not_whole("a hair above 0, beyond a double", "0.00000000000000000000000000000000000000000000000001", 1e-50);
+    not_whole("below the least double", "1e-400", 0);
+    not_whole("far below the least double", "0." + QString(400, QLatin1Char('0')) + "1", 0);
+    not_whole("an exponent beyond any integer", "1e-99999999999999999999", 0);
+    QTest::newRow("a paste as long as the field reads")
+            << zeros + "40" << QLocale::c() << true << true << 40.0 << true;
 
     bad("empty", "");
     bad("spaces only", "   ");
@@ -109,6 +142,20 @@ void tst_GuessDialog::entry_data()
     bad("percent", "40%");
     bad("radians", "1rad");
     bad("an expression", "30+10");
+    bad("a hair above 180, beyond a double", "180.00000000000000001");
+    bad("a hair above 180 by exponent", "1.80000000000000000001e2");
+    bad("a hair below 0, beyond a double", "-0.00000000000000000001");
+    bad("181 by exponent", "1.81e2");
+    bad("a huge exponent", "1e99999999999999999999");
+    bad("a grouped thousand in German", "1.000", german);
+    bad("a grouped thousand and a half in German", "1.000,5", german);
+    bad("exponent without digits", "1e");
+    bad("exponent with a sign only", "1e+");
+    bad("exponent alone", "e1");
+    bad("point alone", ".");
+    bad("two points", "1.2.3");
+    QTest::newRow("a paste longer than the field reads")
+            << zeros + "040" << QLocale::c() << true << false << 0.0 << false;
 }
 
 // OK either closes the dialog with the value, or keeps it open with a complaint and
@@ -117,18 +164,21 @@ void tst_GuessDialog::entry()
 {
     QFETCH(QString, typed);
     QFETCH(QLocale, locale);
+    QFETCH(bool, pasted);
     QFETCH(bool, accepted);
     QFETCH(double, value);
+    QFETCH(bool, whole);
 
-    OpenDialog open(typed, locale);
+    OpenDialog open(typed, locale, pasted);
     QTest::keyClick(open.field, Qt::Key_Return);
 
     QCOMPARE(open.dialog.isVisible(), !accepted);
     QCOMPARE(open.dialog.answer().has_value(), accepted);
     if (accepted) {
         QCOMPARE(open.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(*open.dialog.answer(), value);
-        QVERIFY(!std::signbit(*open.dialog.answer()));
+        QCOMPARE(open.dialog.answer()->value, value);
+        QCOMPARE(open.dialog.answer()->whole, whole);
+        QVERIFY(!std::signbit(open.dialog.answer()->value));
     } else {
         QCOMPARE(open.field->selectedText(), open.field->text());
         QCOMPARE(open.dialog.focusWidget(), open.field);
@@ -171,7 +221,9 @@ void tst_GuessDialog::ending()
 
     QVERIFY(!open.dialog.isVisible());
     QCOMPARE(open.dialog.result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
-    QCOMPARE(open.dialog.answer(), accepted ? std::optional<double>(70) : std::nullopt);
+    QCOMPARE(open.dialog.answer().has_value(), accepted);
+    if (accepted)
+        QCOMPARE(open.dialog.answer()->value, 70.0);
 }
 
 void tst_GuessDialog::looks()
@@ -188,6 +240,46 @@ void tst_GuessDialog::looks()
         return label->text() == QStringLiteral("Your answer (0\u2013180, multiple of 10):")
                 && label->buddy() == label->parentWidget()->findChild<QLineEdit *>();
     }));
+}
+
+// Every refusal is spoken, the second in a row too; opening the dialog speaks none.
+void tst_GuessDialog::complaint_is_spoken()
+{
+    Spoken spoken;
+    OpenDialog open(QStringLiteral("abc"));
+    QCOMPARE(spoken.notifications, QStringList());
+    QTest::keyClick(open.field, Qt::Key_Return);
+    QTest::keyClick(open.field, Qt::Key_Return);
+    const QString complaint = QStringLiteral("Please type a number from 0 to 180.");
+    QCOMPARE(spoken.notifications, (QStringList{complaint, complaint}));
+}
+
+// The one dialog serves every question: each opens empty, with no complaint and no
+// answer left from the last.
+void tst_GuessDialog::asks_afresh()
+{
+    GuessDialog dialog;
+    QLineEdit *field = dialog.findChild<QLineEdit *>();
+    QStringList seen;
+    auto answer = [&](const QString &text) {
+        QTimer::singleShot(0, &dialog, [&, text] {
+            seen << field->text();
+            const auto labels = dialog.findChildren<QLabel *>();
+            seen << QString::number(std::count_if(labels.begin(), labels.end(),
+                                                  [](QLabel *label) { return label->isVisible(); }));
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+            if (dialog.isVisible())
+                QTest::keyClick(field, Qt::Key_Escape);
+        });
+        return dialog.ask();
+    };
+    QCOMPARE(answer("abc").has_value(), false);
+    const std::optional<Answer> second = answer("40");
+    QVERIFY(second.has_value());
+    QCOMPARE(second->value, 40.0);
+    QCOMPARE(answer(QString()).has_value(), false);
+    QCOMPARE(seen, (QStringList{"", "1", "", "1", "", "1"}));
 }
 
 QTEST_MAIN(tst_GuessDialog)

@@ -3,11 +3,18 @@
 
 #include <QTest>
 
-using Answers = std::vector<std::optional<double>>;
+#include <cmath>
+
+using Answers = std::vector<std::optional<Answer>>;
 Q_DECLARE_METATYPE(Answers)
 
 namespace {
-const std::optional<double> cancel;
+const std::optional<Answer> cancel;
+// A typed number that its nearest double tells truly.
+Answer typed(double value)
+{
+    return {value, value == std::floor(value)};
+}
 const QString wait = QStringLiteral("pause 1500");
 const QString ask = QStringLiteral("ask");
 }
@@ -36,24 +43,28 @@ void tst_GuessLoop::game_data()
 
     QTest::newRow("cancel at once") << 40 << Answers{cancel}
                                     << QStringList{wait, ask, cancelled} << 3;
-    QTest::newRow("cancel after one wrong") << 40 << Answers{50, cancel}
+    QTest::newRow("cancel after one wrong") << 40 << Answers{typed(50), cancel}
                                             << QStringList{wait, ask, two, wait, ask, cancelled} << 2;
     QTest::newRow("cancel after two wrong")
-            << 40 << Answers{50, 30, cancel}
+            << 40 << Answers{typed(50), typed(30), cancel}
             << QStringList{wait, ask, two, wait, ask, one, wait, ask, cancelled} << 1;
-    QTest::newRow("right at once, 0") << 0 << Answers{0}
+    QTest::newRow("right at once, 0") << 0 << Answers{typed(0)}
                                       << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 0\u00B0")} << 3;
-    QTest::newRow("40.0 wins for 40") << 40 << Answers{40.0}
+    QTest::newRow("40.0 wins for 40") << 40 << Answers{typed(40.0)}
                                       << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 40\u00B0")} << 3;
-    QTest::newRow("180 wins for 180") << 180 << Answers{180}
+    QTest::newRow("180 wins for 180") << 180 << Answers{typed(180)}
                                       << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 180\u00B0")} << 3;
     QTest::newRow("40.5 and 45 are wrong, then a win")
-            << 40 << Answers{40.5, 45, 40}
+            << 40 << Answers{typed(40.5), typed(45), typed(40)}
             << QStringList{wait, ask, two, wait, ask, one, wait, ask,
                            QStringLiteral("\u2705 Correct! The angle was 40\u00B0")}
             << 1;
+    QTest::newRow("a number just below 50 is wrong, though its double is 50")
+            << 50 << Answers{Answer{50.0, false}, typed(50)}
+            << QStringList{wait, ask, two, wait, ask, QStringLiteral("\u2705 Correct! The angle was 50\u00B0")}
+            << 2;
     QTest::newRow("three wrong")
-            << 130 << Answers{45, 45, 45}
+            << 130 << Answers{typed(45), typed(45), typed(45)}
             << QStringList{wait, ask, two, wait, ask, one, wait, ask,
                            QStringLiteral("Better luck next time!"), wait,
                            QStringLiteral("The correct angle was 130\u00B0")}
@@ -71,7 +82,7 @@ void tst_GuessLoop::game()
 
     FakeStage stage;
     stage.answers.assign(answers.begin(), answers.end());
-    stage.answers.push_back(turn);
+    stage.answers.push_back(typed(turn));
     int remaining = 3;
     play_guesses(stage, turn, remaining);
 
@@ -101,7 +112,7 @@ void tst_GuessLoop::closed_window()
     QFETCH(QStringList, events);
 
     FakeStage stage;
-    stage.answers = {45, 45, 45};
+    stage.answers = {typed(45), typed(45), typed(45)};
     stage.close_after_pauses = close_after_pauses;
     int lives = 3;
     play_guesses(stage, 40, lives);

@@ -1,7 +1,9 @@
 #include "game/secret_angle.h"
 #include "scene/drawing_area.h"
 #include "scene/scene.h"
+#include "scene/scene_plane.h"
 #include "scene/text_style.h"
+#include "spoken.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -23,6 +25,7 @@ private slots:
     void fixed_text_data();
     void fixed_text();
     void show_message();
+    void messages_are_spoken();
     void sweep_leaves_no_trail();
 };
 
@@ -47,7 +50,7 @@ QImage blank()
 // The pixel under a point of the scene.
 QRgb at(const QImage &image, QPointF point)
 {
-    const QPointF p = DrawingArea::scene_to_widget().map(point);
+    const QPointF p = scene_to_widget().map(point);
     return image.pixel(int(std::floor(p.x())), int(std::floor(p.y())));
 }
 
@@ -191,7 +194,31 @@ void tst_Scene::show_message()
     const QImage after = render(scene);
     QCOMPARE(after, render(fresh));
     QCOMPARE(after.copy(rest), before.copy(rest));
-    QCOMPARE(scene.window().accessibleName(), message);
+}
+
+// Each message is spoken once as it appears, a repeated one too, and a tool that walks
+// the accessible tree finds the current one there.
+void tst_Scene::messages_are_spoken()
+{
+    Scene scene(blank());
+    scene.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+    Spoken spoken;
+    const QStringList messages{QStringLiteral("\u274C Try again! Lives left: 2"),
+                               QStringLiteral("\u274C Try again! Lives left: 1"),
+                               QStringLiteral("Better luck next time!"),
+                               QStringLiteral("Better luck next time!"),
+                               QStringLiteral("The correct angle was 130\u00B0")};
+    for (const QString &message : messages)
+        scene.show_message(message);
+    QCOMPARE(spoken.notifications, messages);
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&scene.window());
+    QStringList found;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (window->child(i)->role() == QAccessible::Notification)
+            found << window->child(i)->text(QAccessible::Name);
+    QCOMPARE(found, QStringList{messages.last()});
 }
 
 // Each step redraws only around the pointer; what is on screen afterwards must be

@@ -6,11 +6,11 @@
 
 using namespace std::chrono_literals;
 
-Verdict judge(std::optional<double> userans, int turn, int &lives)
+Verdict judge(std::optional<Answer> userans, int turn, int &lives)
 {
     if (!userans)
         return Verdict::Cancelled;
-    if (*userans == turn)
+    if (userans->whole && userans->value == turn)
         return Verdict::Won;
     --lives;
     return lives > 0 ? Verdict::TryAgain : Verdict::Lost;
@@ -38,7 +38,7 @@ QString reveal_message(int turn)
 
 void play_guesses(Stage &stage, int turn, int &lives)
 {
-    std::optional<double> userans;
+    std::optional<Answer> userans;
     while (stage.pause(1500ms)) {
         userans = stage.ask_guess();
         const Verdict verdict = judge(userans, turn, lives);

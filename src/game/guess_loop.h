@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/entry.h"
+
 #include <optional>
 
 class QString;
@@ -9,8 +11,9 @@ class Stage;
 enum class Verdict { Cancelled, Won, TryAgain, Lost };
 
 // Judges `userans` (nothing when the dialog was cancelled) against `turn`, taking a
-// life for a wrong answer. Only an exact numeric match wins: 40.0 does, 40.5 does not.
-Verdict judge(std::optional<double> userans, int turn, int &lives);
+// life for a wrong answer. Only the very number wins: 40.0 does; 40.5 does not, nor
+// does a number whose nearest double is 40.
+Verdict judge(std::optional<Answer> userans, int turn, int &lives);
 
 // The message line's text for a verdict.
 QString message_for(Verdict verdict, int turn, int lives);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/entry.h"
+
 #include <chrono>
 #include <optional>
 
@@ -20,7 +22,7 @@ public:
     virtual void set_pointer_heading(double heading) = 0;
 
     // The player's answer, 0 to 180, or nothing when the player cancelled.
-    virtual std::optional<double> ask_guess() = 0;
+    virtual std::optional<Answer> ask_guess() = 0;
 
     // Replaces whatever the message line held.
     virtual void show_message(const QString &text) = 0;

@@ -1,27 +1,27 @@
 #include "scene/drawing_area.h"
 
 #include "scene/drawing_cursor.h"
+#include "scene/scene_plane.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
-
-namespace {
-constexpr int area_width = 700;
-constexpr int area_height = 550;
-}
+#include <QTimer>
 
 DrawingArea::DrawingArea(const QImage &picture, QWidget *parent)
     : QWidget(parent)
 {
-    setFixedSize(area_width, area_height);
+    setFixedSize(scene_size);
     // Everything is painted, so Qt need not clear the area first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Integer offsets keep the picture's pixels on the screen's pixels.
-    const QPoint top_left((area_width - picture.width()) / 2, (area_height - picture.height()) / 2);
+    const QPoint top_left((scene_size.width() - picture.width()) / 2,
+                          (scene_size.height() - picture.height()) / 2);
     const QRect seen = QRect(QPoint(0, 0), size()).intersected(picture.rect().translated(top_left));
     picture_at_ = seen.topLeft();
     picture_ = picture.copy(seen.translated(-top_left))
@@ -33,11 +33,6 @@ DrawingArea::~DrawingArea() = default;
 DrawingCursor &DrawingArea::add_cursor()
 {
     return *cursors_.emplace_back(std::make_unique<DrawingCursor>(this));
-}
-
-QTransform DrawingArea::scene_to_widget()
-{
-    return QTransform(1, 0, 0, -1, area_width / 2.0, area_height / 2.0);
 }
 
 void DrawingArea::paintEvent(QPaintEvent *event)
@@ -62,8 +57,13 @@ void DrawingArea::closeEvent(QCloseEvent *event)
 
 void DrawingArea::centre_on_screen()
 {
+    // The primary screen is where the desktop puts what matters; the screen a window
+    // starts on is merely the one at the desktop's top-left.
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (screen() != primary)
+        setScreen(primary);
     QRect frame = frameGeometry();
-    frame.moveCenter(screen()->availableGeometry().center());
+    frame.moveCenter(primary->availableGeometry().center());
     move(frame.topLeft());
 }
 
@@ -75,4 +75,26 @@ void DrawingArea::moveEvent(QMoveEvent *)
         frame_centred_ = true;
         centre_on_screen();
     }
+}
+
+// The scene is 700 x 550 pixels and the window is exactly its size, so full screen or
+// maximised would only show the scene in a corner, with the desktop or white around
+// it: the window refuses both, and undoes a resize forced on it without a window
+// manager, staying where it is. Deferred, so the change it undoes has settled first.
+void DrawingArea::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange
+        && windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+        });
+    }
+}
+
+void DrawingArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size() != scene_size)
+        QTimer::singleShot(0, this, [this] { resize(scene_size); });
 }

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QTransform>
 #include <QWidget>
 
 #include <memory>
@@ -25,9 +24,7 @@ public:
     // Cursors are drawn in the order they were made; the area owns them.
     DrawingCursor &add_cursor();
 
-    static QTransform scene_to_widget();
-
-    // In the middle of the screen's available area, with the frame if it has one.
+    // In the middle of the primary screen's available area, with the frame if it has one.
     void centre_on_screen();
 
 signals:
@@ -37,6 +34,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Only the part of the picture that can ever be on screen, converted once, so

@@ -1,13 +1,12 @@
 #include "scene/drawing_cursor.h"
 
-#include "scene/drawing_area.h"
+#include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
-#include <QTransform>
 #include <QWidget>
 
 #include <cmath>
@@ -64,7 +63,7 @@ void DrawingCursor::write(const QString &text, const TextStyle &style)
 {
     const QFont font = font_for(style);
     const QFontMetricsF metrics(font, area_);
-    const QPointF anchor = DrawingArea::scene_to_widget().map(position_);
+    const QPointF anchor = scene_to_widget().map(position_);
     const double advance = metrics.horizontalAdvance(text);
     const QPointF baseline(anchor.x() - advance / 2, anchor.y() - metrics.descent());
     const QRectF box(baseline.x(), anchor.y() - metrics.height(), advance, metrics.height());
@@ -99,7 +98,7 @@ QPolygonF DrawingCursor::outline_on_widget() const
     const QTransform own_to_scene = QTransform::fromScale(along_, across_)
             * QTransform().rotate(heading_)
             * QTransform::fromTranslate(position_.x(), position_.y());
-    return (own_to_scene * DrawingArea::scene_to_widget()).map(shape_);
+    return (own_to_scene * scene_to_widget()).map(shape_);
 }
 
 QRect DrawingCursor::footprint() const

@@ -18,14 +18,22 @@ struct Held
 // Qt has one message handler and the process one standard error, so this is global.
 std::vector<Held> held;
 const char *failure = "";
+std::vector<HeldMessages::Cause> causes;
 QtMessageHandler previous = nullptr;
 int real_stderr = -1;
 
 void hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        const QString reason = held.empty() ? text : held.front().text;
-        dprintf(real_stderr, "zirkova: %s (%s)\n", failure, qPrintable(reason.trimmed()));
+        const char *told = failure;
+        QString reason = held.empty() ? text : held.front().text;
+        for (const HeldMessages::Cause &cause : causes)
+            for (const Held &message : held)
+                if (message.text.contains(QLatin1String(cause.sign))) {
+                    told = cause.failure;
+                    reason = message.text;
+                }
+        dprintf(real_stderr, "zirkova: %s (%s)\n", told, qPrintable(reason.trimmed()));
         std::_Exit(1);
     }
     held.push_back({type, context.category, text});
@@ -33,9 +41,10 @@ void hold(QtMsgType type, const QMessageLogContext &context, const QString &text
 
 } // namespace
 
-HeldMessages::HeldMessages(const char *what_failed)
+HeldMessages::HeldMessages(const char *what_failed, std::initializer_list<Cause> known_causes)
 {
     failure = what_failed;
+    causes.assign(known_causes);
     previous = qInstallMessageHandler(hold);
     std::fflush(stderr);
     real_stderr = dup(STDERR_FILENO);

@@ -3,15 +3,23 @@
 #include <QString>
 
 #include <cstdio>
+#include <initializer_list>
 
 // While it lives, Qt's messages, and whatever libraries write straight to standard
 // error, are held back instead of printed, so that a failure can be told in one line.
 // A fatal message ends the program at once, with status 1, as
-// "zirkova: FAILURE (first message held)", instead of Qt's abort.
+// "zirkova: FAILURE (first message held)", instead of Qt's abort. When a held message
+// shows a known cause, that cause's failure and message are told instead.
 class HeldMessages
 {
 public:
-    explicit HeldMessages(const char *failure);
+    struct Cause
+    {
+        const char *sign; // a part of the message that shows it
+        const char *failure;
+    };
+
+    explicit HeldMessages(const char *failure, std::initializer_list<Cause> causes = {});
     ~HeldMessages();
     HeldMessages(const HeldMessages &) = delete;
     HeldMessages &operator=(const HeldMessages &) = delete;

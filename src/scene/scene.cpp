@@ -1,9 +1,12 @@
 #include "scene/scene.h"
 
-#include "game/guess_dialog.h"
+#include "scene/alarm.h"
+#include "scene/announcer.h"
 #include "scene/drawing_area.h"
 #include "scene/drawing_cursor.h"
+#include "scene/guess_dialog.h"
 #include "scene/held_messages.h"
+#include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
 #include <QDir>
@@ -16,8 +19,12 @@
 
 #include <cstdio>
 
+using namespace std::chrono_literals;
+
 Scene::Scene(const QImage &picture)
     : s(std::make_unique<DrawingArea>(picture))
+    , message_reader_(new QWidget(s.get()))
+    , alarm_(std::make_unique<Alarm>())
 {
     pen = &s->add_cursor();
     t = &s->add_cursor();
@@ -33,7 +40,12 @@ Scene::Scene(const QImage &picture)
     r->set_colours(Qt::black, Qt::black);
     r->go_to({0, -260});
     r->write(hint, style_hint);
-    s->setAccessibleName(hint);
+
+    // Where the message line is, for screen readers only: `r` draws it.
+    make_announcer(message_reader_);
+    message_reader_->setGeometry(0, scene_size.height() - 80, scene_size.width(), 80);
+    message_reader_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    message_reader_->setAccessibleName(hint);
 
     // The arrow: a base 20 units wide across the heading, the apex 10 units ahead.
     t->hide();
@@ -52,6 +64,20 @@ void Scene::show()
 {
     s->centre_on_screen();
     s->show();
+    // Building and styling the dialog takes tens of milliseconds, which would make
+    // the first question late. It is done while the pointer rests, after the first
+    // frame is on screen, so that neither waits for it.
+    QTimer::singleShot(250ms, s.get(), [this] { build_dialog(); });
+}
+
+void Scene::build_dialog()
+{
+    if (dialog_)
+        return;
+    dialog_ = new GuessDialog(s.get());
+    dialog_->ensurePolished();
+    dialog_->adjustSize();
+    dialog_->winId();
 }
 
 bool Scene::pause(std::chrono::milliseconds duration)
@@ -59,14 +85,11 @@ bool Scene::pause(std::chrono::milliseconds duration)
     if (!open_)
         return false;
     // The pause runs the event loop, so the window repaints and can be closed;
-    // closing it ends the pause at once. A precise timer keeps long pauses on time.
+    // closing it ends the pause at once.
     QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(alarm_.get(), &Alarm::rang, &loop, &QEventLoop::quit);
     QObject::connect(s.get(), &DrawingArea::closed, &loop, &QEventLoop::quit);
-    timer.start(duration);
+    alarm_->set(duration);
     loop.exec();
     return open_;
 }
@@ -78,25 +101,26 @@ void Scene::set_pointer_heading(double heading)
     s->repaint(t->footprint());
 }
 
-std::optional<double> Scene::ask_guess()
+std::optional<Answer> Scene::ask_guess()
 {
     if (!open_)
         return std::nullopt;
-    GuessDialog dialog(s.get());
+    // A question about a pointer nobody can see makes no sense, and a minimised window
+    // could not be restored while the dialog blocks it.
+    if (s->isMinimized())
+        s->showNormal();
+    build_dialog();
     // The top-left corner is clear of the scale and the pointer, which the player is
     // reading while answering.
-    dialog.move(s->mapToGlobal(QPoint(12, 12)));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.answer();
+    dialog_->move(s->mapToGlobal(QPoint(12, 12)));
+    return dialog_->ask();
 }
 
 void Scene::show_message(const QString &text)
 {
     r->clear();
     r->write(text, style_message);
-    // Screen readers announce the message line through the area's name.
-    s->setAccessibleName(text);
+    announce(message_reader_, text);
 }
 
 void Scene::wait_until_closed()

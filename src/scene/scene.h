@@ -6,9 +6,12 @@
 
 #include <memory>
 
+class Alarm;
 class DrawingArea;
 class DrawingCursor;
+class GuessDialog;
 class QImage;
+class QWidget;
 
 // The window with its title, pointer and message line: what the game is played on.
 class Scene : public Stage
@@ -20,7 +23,7 @@ public:
 
     bool pause(std::chrono::milliseconds duration) override;
     void set_pointer_heading(double heading) override;
-    std::optional<double> ask_guess() override;
+    std::optional<Answer> ask_guess() override;
     void show_message(const QString &text) override;
 
     // Returns when the player has closed the window, at once if that has happened.
@@ -34,7 +37,12 @@ private:
     DrawingCursor *pen; // writes the title
     DrawingCursor *t; // the pointer
     DrawingCursor *r; // the message line
+    QWidget *message_reader_; // tells screen readers what the message line shows
+    std::unique_ptr<Alarm> alarm_;
+    GuessDialog *dialog_ = nullptr; // built ahead of the first question; owned by `s`
     bool open_ = true;
+
+    void build_dialog();
 };
 
 // Reads "angle.png" from the working directory and shows the scene in the middle of

@@ -1,6 +1,6 @@
-#include "game/guess_dialog.h"
+#include "scene/guess_dialog.h"
 
-#include "game/entry.h"
+#include "scene/announcer.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -14,12 +14,17 @@ GuessDialog::GuessDialog(QWidget *parent)
     , field_(new QLineEdit)
     , complaint_(new QLabel)
 {
+    // Before anything else touches the complaint, which could fix its role.
+    make_announcer(complaint_);
     setWindowTitle(QStringLiteral("Zirkova"));
 
     const QString prompt = QStringLiteral("Your answer (0\u2013180, multiple of 10):");
     auto *label = new QLabel(prompt);
     label->setBuddy(field_);
     field_->setAccessibleName(prompt);
+    // One character more than is read, so that a paste too long to read is refused
+    // as too long instead of being cut to something that reads.
+    field_->setMaxLength(int(longest_entry) + 1);
 
     // The complaint keeps its place while hidden, so the dialog does not jump.
     complaint_->setText(QStringLiteral("Please type a number from 0 to 180."));
@@ -43,6 +48,17 @@ GuessDialog::GuessDialog(QWidget *parent)
     field_->setFocus();
 }
 
+std::optional<Answer> GuessDialog::ask()
+{
+    answer_.reset();
+    field_->clear();
+    complaint_->hide();
+    field_->setFocus();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return answer_;
+}
+
 void GuessDialog::accept()
 {
     answer_ = parse_entry(field_->text(), locale());
@@ -50,8 +66,7 @@ void GuessDialog::accept()
         QDialog::accept();
         return;
     }
-    complaint_->show();
-    field_->setAccessibleDescription(complaint_->text());
+    announce(complaint_, complaint_->text());
     field_->selectAll();
     field_->setFocus();
 }

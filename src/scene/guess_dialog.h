@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/entry.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -9,6 +11,7 @@ class QLineEdit;
 
 // Asks the player for the angle. It closes only on a valid answer or a cancel;
 // anything else is refused inside the dialog, with the entry kept for correction.
+// One dialog serves every question: building it is the slow part of opening it.
 class GuessDialog : public QDialog
 {
     Q_OBJECT
@@ -16,13 +19,17 @@ class GuessDialog : public QDialog
 public:
     explicit GuessDialog(QWidget *parent = nullptr);
 
+    // Opens the dialog afresh, with an empty field, and waits for the player: the
+    // answer, or nothing when the player cancelled.
+    std::optional<Answer> ask();
+
     // Set once the dialog has been accepted.
-    std::optional<double> answer() const { return answer_; }
+    std::optional<Answer> answer() const { return answer_; }
 
     void accept() override;
 
 private:
     QLineEdit *field_;
     QLabel *complaint_;
-    std::optional<double> answer_;
+    std::optional<Answer> answer_;
 };

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -34,6 +35,7 @@ public:
         const qint64 start = clock.nsecsElapsed();
         const bool open = scene_.pause(duration);
         pauses.push_back((clock.nsecsElapsed() - start) / 1e6);
+        asked.push_back(double(duration.count()));
         last_pause_end = clock.nsecsElapsed();
         return open;
     }
@@ -49,6 +51,7 @@ public:
 
     QElapsedTimer clock;
     std::vector<double> pauses; // how long each took, ms
+    std::vector<double> asked; // how long each was to take, ms
     std::size_t steps = 0;
     qint64 first_step = -1;
     qint64 last_pause_end = 0;
@@ -114,6 +117,12 @@ int main(int argc, char *argv[])
         long_pauses.push_back(stage.pauses.back());
     }
     std::printf("pause_1500_ms %.2f\n", median(long_pauses));
+
+    // Every pause above, the sweeps' 10 ms ones too: how far the worst was off.
+    double worst = 0;
+    for (std::size_t i = 0; i < stage.pauses.size(); ++i)
+        worst = std::max(worst, std::abs(stage.pauses[i] - stage.asked[i]));
+    std::printf("pause_worst_off_ms %.3f\n", worst);
 
     // One step of the sweep, drawn many times over. The least time it took is what the
     // drawing itself costs; the rest is the machine's noise.

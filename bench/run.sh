@@ -65,6 +65,9 @@ convert data/angle.png -resize '700x550!' "$work/700.png"
 convert data/angle.png -resize '2000x2000!' "$work/2000.png"
 convert data/angle.png -resize '5000x5000!' "$work/5000.png"
 
+# The guess dialogs, timed from outside on the bare display: the first and a later one.
+read -r first_dialog later_dialog < <(cd data && "$build/bench/dialog_delay" "$build/zirkova" 2>/dev/null)
+
 rows=()
 for picture in data/angle.png "$work/700.png" "$work/2000.png" "$work/5000.png"; do
     name=$(identify -format '%wx%h' "$picture")
@@ -78,13 +81,19 @@ for picture in data/angle.png "$work/700.png" "$work/2000.png" "$work/5000.png";
     read -r idle_pause idle_dialog idle_end peak < <(idle_and_memory "$dir")
     instructions=$(step_instructions "$dir/angle.png")
     [[ $picture == "$work/700.png" ]] && smallest=$instructions
-    rows+=("$name|$start|$floor|$(ratio "$start" "$floor")|${probe[sweep_ms]}|$(ratio "${probe[sweep_ms]}" 190)|${probe[step_ms]}|$instructions|$(ms_between 1000 "${probe[pause_1000_ms]}")|$(ms_between 1500 "${probe[pause_1500_ms]}")|$idle_pause|$idle_dialog|$idle_end|$peak")
+    rows+=("$name|$start|$floor|$(ratio "$start" "$floor")|${probe[sweep_ms]}|$(ratio "${probe[sweep_ms]}" 190)|${probe[step_ms]}|$instructions|$(ms_between 1000 "${probe[pause_1000_ms]}")|$(ms_between 1500 "${probe[pause_1500_ms]}")|${probe[pause_worst_off_ms]}|$idle_pause|$idle_dialog|$idle_end|$peak")
 done
 
 echo
-echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one step ms, least of 2000 | one step, instructions | 1.0 s pause, off by ms | 1.5 s pause, off by ms | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one step ms, least of 2000 | one step, instructions | 1.0 s pause, off by ms | 1.5 s pause, off by ms | worst pause, off by ms (goal <= 0.3) | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do echo "| ${row//|/ | } |"; done
 largest=$(cut -d'|' -f8 <<<"${rows[3]}")
 echo
 echo "One sweep step over 5000x5000 against 700x550, in instructions: $(ratio "$largest" "$smallest") (goal <= 1.1)"
+echo
+echo "| guess dialog on screen after its pause starts | ms (goal 1500 +- 5) |"
+echo "|---|---|"
+echo "| the first | $first_dialog |"
+echo "| a later one | $later_dialog |"
+echo "| first / later | $(ratio "$first_dialog" "$later_dialog") |"

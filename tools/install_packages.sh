@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji)
 if [[ "${1:-}" == --tests ]]; then
-    packages+=(xvfb xauth xdotool openbox wmctrl x11-utils imagemagick python3 time
+    packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time
                clang libclang-rt-14-dev dpkg-dev desktop-file-utils valgrind)
 fi
 

@@ -9,6 +9,7 @@
 #include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,7 +78,12 @@ void Scene::build_dialog()
     dialog_ = new GuessDialog(s.get());
     dialog_->ensurePolished();
     dialog_->adjustSize();
+    // Its native window too; without the attribute, Qt would make every other child
+    // of the scene native with it.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     dialog_->winId();
+    // Drawing it once, off screen, fills the caches its first showing would fill.
+    dialog_->grab();
 }
 
 bool Scene::pause(std::chrono::milliseconds duration)

@@ -36,13 +36,14 @@ wait_for() {
     done
 }
 
-# A display of our own, with a window manager unless told "bare".
+# A display of our own, with a window manager unless told "bare"; $SCREEN_SIZE, if
+# set, instead of 1280x1024.
 start_display() {
     # Xvfb picks a free display itself, so tests can run side by side. Without
     # -noreset it resets when its first client leaves, refusing whoever comes next.
     local number
     number=$(mktemp -p "$work")
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 ${SCREEN_SIZE:-1280x1024}x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     pids+=($!)
     wait_for 10 test -s "$number" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$number")"
@@ -88,6 +89,16 @@ find_main_window() {
     WIDTH=$(awk '/Width:/ {print $NF}' <<<"$info")
     HEIGHT=$(awk '/Height:/ {print $NF}' <<<"$info")
 }
+
+# The centre of the main window's frame, as "x y": where the player sees the window.
+frame_centre() {
+    local left right top bottom
+    read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | awk '{print $1, $2, $3, $4}')
+    echo "$((main_x - ${left:-0} + (${left:-0} + WIDTH + ${right:-0}) / 2)) $((main_y - ${top:-0} + (${top:-0} + HEIGHT + ${bottom:-0}) / 2))"
+}
+
+# Whether window $1 is on screen (mapped, and its parents too).
+viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 # The visible window that is not the main one, if any.
 dialog() {

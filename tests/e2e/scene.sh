@@ -9,9 +9,7 @@ start_game
 find_main_window
 
 [[ "$WIDTH x $HEIGHT" == "700 x 550" ]] || fail "window is $WIDTH x $HEIGHT"
-read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | awk '{print $1, $2, $3, $4}')
-centre_x=$((main_x - left + (left + 700 + right) / 2))
-centre_y=$((main_y - top + (top + 550 + bottom) / 2))
+read -r centre_x centre_y < <(frame_centre)
 ((centre_x >= 639 && centre_x <= 641 && centre_y >= 511 && centre_y <= 513)) \
     || fail "the frame's centre is at $centre_x, $centre_y, not the screen's 640, 512"
 

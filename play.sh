@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds, and starts the game.
 set -euo pipefail
 cd "$(dirname "$0")"

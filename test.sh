@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds, and runs every test: once as shipped, then once
 # more built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, with
 # the entry reader's fuzzer.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 // Times the guess dialogs from outside, as the player sees them: how long after its
 // pause starts each dialog is on screen. Runs the game on a display with no window
 // manager, so that no mapping time of one is counted.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 // Starts two programs by turns, again and again, and times from outside how long each
 // takes until its window shows its first complete frame. Taking turns keeps a drifting
 // machine from favouring either.

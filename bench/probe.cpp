@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 // Times the real scene from inside: the pauses and the sweep, each the median of
 // several, and what one step of the sweep costs to draw.
 //   probe PICTURE.png           (prints "name value" lines, in ms)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 // The floor the game's start-up is measured against: a bare window of the same size,
 // drawing the same picture, the two fixed texts and the pointer, and nothing else.
 // Run in a folder holding angle.png.

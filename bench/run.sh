@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Measures start-up, idle CPU, the sweep, the pauses and memory, with the shipped
 # picture and with larger ones, and prints one table. Each time is also given as a
 # ratio to a reference measured in the same run, since machines drift.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 #include "scene/guess_dialog.h"
 #include "spoken.h"
 

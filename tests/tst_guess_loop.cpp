@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 #include "fake_stage.h"
 #include "game/guess_loop.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 #include "game/secret_angle.h"
 #include "scene/drawing_area.h"
 #include "scene/scene.h"

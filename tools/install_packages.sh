@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building and playing need, and with --tests those
 # that the tests need too. Asks for nothing that is already there.
 set -euo pipefail
@@ -6,7 +8,8 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji)
 if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time
-               clang libclang-rt-14-dev dpkg-dev desktop-file-utils valgrind)
+               clang libclang-rt-14-dev dpkg-dev debhelper lintian reuse appstream man-db
+               desktop-file-utils valgrind)
 fi
 
 missing=()

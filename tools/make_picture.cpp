@@ -1,9 +1,15 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 // Draws the background picture: a protractor whose centre lies on the pointer's pivot,
 // 0 degrees at the right and 180 at the left, so that every multiple of 10 can be
-// read off against the pointer. With --icon, draws the program's icon instead.
+// read off against the pointer. With --icon, draws the program's icon instead, SIZE
+// pixels square.
 //
 //   QT_QPA_PLATFORM=offscreen build/make_picture data/angle.png
-//   QT_QPA_PLATFORM=offscreen build/make_picture --icon data/zirkova.png
+//   for size in 48 64 128 256; do
+//       QT_QPA_PLATFORM=offscreen build/make_picture --icon $size data/icons/$size.png
+//   done
 
 #include <QFont>
 #include <QGuiApplication>
@@ -83,7 +89,7 @@ void draw(QPainter &p)
     p.drawEllipse(pivot, 4, 4);
 }
 
-// 256 x 256: the protractor's half disc with its ticks, and the pointer at 50 degrees.
+// Drawn on 256 x 256: the protractor's half disc with its ticks, and the pointer at 50 degrees.
 void draw_icon(QPainter &p)
 {
     p.setPen(Qt::NoPen);
@@ -125,18 +131,21 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const bool icon = args.size() == 3 && args[1] == QLatin1String("--icon");
-    if (args.size() != 2 && !icon) {
-        QTextStream(stderr) << "usage: make_picture [--icon] FILE.png\n";
+    const bool icon = args.size() == 4 && args[1] == QLatin1String("--icon");
+    const int size = icon ? args[2].toInt() : 0;
+    if ((args.size() != 2 && !icon) || (icon && (size < 16 || size > 1024))) {
+        QTextStream(stderr) << "usage: make_picture [--icon SIZE] FILE.png\n";
         return 2;
     }
-    QImage image = icon ? QImage(256, 256, QImage::Format_ARGB32_Premultiplied)
+    QImage image = icon ? QImage(size, size, QImage::Format_ARGB32_Premultiplied)
                         : QImage(width, height, QImage::Format_RGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (icon)
+    if (icon) {
+        painter.scale(size / 256.0, size / 256.0);
         draw_icon(painter);
+    }
     else
         draw(painter);
     painter.end();

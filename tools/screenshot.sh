@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Plays one game on a private display and saves the window at the moment given:
 #   tools/screenshot.sh BINARY OUT.png [question|wrong|lost|won|cancelled]
 # The README's picture is `tools/screenshot.sh build/zirkova docs/screenshot.png`.

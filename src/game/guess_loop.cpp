@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 #include "game/guess_loop.h"
 
 #include "game/stage.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 #include "scene/announcer.h"
 
 #include <QAccessible>

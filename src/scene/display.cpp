@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 #include "scene/display.h"
 
 #include "scene/held_messages.h"

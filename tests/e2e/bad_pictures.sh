@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Whatever lies in angle.png, the game either draws it or refuses it in one line with
 # status 1: it never crashes and never takes more memory than the picture needs.
 source "$(dirname "$0")/lib.sh"

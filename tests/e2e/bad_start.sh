@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Without its picture, or without a display, the game says why in one line and ends
-# with status 1: no window, no abort.
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
+# Without its picture, without a display, or without Qt's plugin for the display, the
+# game says why in one line and ends with status 1: no window, no abort.
 source "$(dirname "$0")/lib.sh"
 
 expect_one_line_and_1() { # what, pattern
@@ -22,3 +24,17 @@ expect_one_line_and_1() { # what, pattern
 start_display bare
 start_game
 expect_one_line_and_1 "no picture" "angle\\.png.*$work"
+
+# The plugin's folder, seen empty by the game alone, in a mount namespace of its own.
+plugins=$(dirname "$(find /usr/lib -path '*qt6/plugins/platforms/libqxcb.so' | head -n 1)")
+mkdir "$work/no-plugins"
+if unshare -m true 2>/dev/null; then
+    with_picture
+    (cd "$work" && exec unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3"' - \
+        "$work/no-plugins" "$plugins" "$zirkova" >"$work/out" 2>"$work/err") &
+    game=$!
+    expect_one_line_and_1 "no platform plugin" "platform plugin is missing.*\"xcb\""
+    grep -q display "$work/err" && fail "no platform plugin: the display is blamed"
+else
+    echo "no platform plugin: not tried, this user cannot make a mount namespace"
+fi

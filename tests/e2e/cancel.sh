@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Escape at the first question ends the game: the message line changes, no further
 # question comes, and the window stays until it is closed.
 source "$(dirname "$0")/lib.sh"

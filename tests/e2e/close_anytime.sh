@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Closing the window ends the game at once, whatever it is doing: within half a
 # second, with status 0, and with no question after it.
 source "$(dirname "$0")/lib.sh"

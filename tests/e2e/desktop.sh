@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # The window on desktops that ask more of it: two monitors, a request for full
 # screen, a resize forced on it, a window minimised when a question comes.
 source "$(dirname "$0")/lib.sh"

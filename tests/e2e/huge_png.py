@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
+
 """Writes a valid PNG of W x H black pixels, 16-bit grey, whose image data unpacks to
 2*W*H bytes: a file under a megabyte that decodes to gigabytes.   huge_png.py W H OUT.png"""
 import struct

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
+#
 # Installs into a folder of its own, as a user would into a prefix, and starts the
-# installed game as a desktop menu does: its entry's command, in its entry's folder.
-# Then makes the .deb and looks at what it holds and needs.
+# installed command from another folder, as a player types it, and as the desktop
+# entry does. Then removes what the install listed, and nothing else.
 #   install.sh ZIRKOVA_BINARY BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build=$(realpath "$2")
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-entry="$prefix/share/applications/zirkova.desktop"
+entry=$(echo "$prefix"/share/applications/*.desktop)
+id=$(basename "$entry" .desktop)
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
-path=$(sed -n 's/^Path=//p' "$entry")
-[[ $exec_line == "$prefix/bin/zirkova" && -x $exec_line ]] || fail "Exec=$exec_line"
-[[ -f "$path/angle.png" ]] || fail "no picture in Path=$path"
-[[ -f "$prefix/share/icons/hicolor/256x256/apps/zirkova.png" ]] || fail "no icon"
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null \
+    || fail "the metainfo is not valid"
+[[ $(sed -n 's/^Exec=//p' "$entry") == "$prefix/games/zirkova" ]] || fail "the entry's command is $(grep ^Exec= "$entry")"
+for size in 48 64 128 256; do
+    [[ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" ]] || fail "no $size px icon"
+done
+man -l --warnings "$prefix/share/man/man6/zirkova.6" >/dev/null 2>"$work/man.err" && [[ ! -s "$work/man.err" ]] \
+    || fail "the manual page: $(cat "$work/man.err")"
 
 start_display
-(cd "$path" && exec $exec_line >"$work/out" 2>"$work/err") &
+elsewhere=$(mktemp -d -p "$work")
+(cd "$elsewhere" && exec "$prefix/games/zirkova" >"$work/out" 2>"$work/err") &
 game=$!
 pids+=($game)
 find_main_window
@@ -25,16 +33,8 @@ sleep 0.5
 [[ $(pointer_heading) == 0 ]] || fail "the installed game does not show its pointer"
 close_and_expect_exit_0
 
-(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null) || fail "cpack failed"
-deb=$(ls "$work"/package/zirkova_*.deb)
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 fonts-noto-color-emoji fonts-liberation fonts-dejavu-core; do
-    [[ $depends == *"$needed"* ]] || fail "the package does not depend on $needed: $depends"
-done
-contents=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/zirkova ./usr/share/zirkova/angle.png ./usr/share/applications/zirkova.desktop; do
-    grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
-done
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/zirkova.desktop | grep -qx 'Path=/usr/share/zirkova' \
-    || fail "the package's entry does not start in /usr/share/zirkova"
-echo "installed and packaged: $(basename "$deb"), depends on $depends"
+# What the manifest lists is all that was installed.
+xargs -d '\n' rm -f -- <"$build/install_manifest.txt"
+left=$(find "$prefix" -type f)
+[[ -z $left ]] || fail "left after removing what the manifest lists: $left"
+echo "installed as $id, started from another folder, removed"

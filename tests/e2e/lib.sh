@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # Plays the real program on a private X display, as a player would: through the
 # window manager, the keyboard and what the screen shows. Sourced by each test.
 # Usage of a test: TEST.sh ZIRKOVA_BINARY

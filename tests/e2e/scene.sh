@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # The window opens 700 x 550 in the middle of the screen, the pointer rests pointing
 # right, then turns to a multiple of 10; closing the window ends the game with 0.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zirkova developers
+# SPDX-License-Identifier: MIT
 # 45 is never the secret angle. Three of them lose the game: three questions, then
 # "Better luck next time!", then the reveal, and no fourth question. Entries the
 # dialog refuses cost nothing.

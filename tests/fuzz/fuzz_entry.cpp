@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
 // Feeds arbitrary text to the entry reader: it must never crash, and whatever it
 // accepts must be a finite number from 0 to 180.
 

@@ -6,21 +6,31 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji)
+lean=()
 if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time
                clang libclang-rt-14-dev dpkg-dev debhelper lintian reuse appstream man-db
-               desktop-file-utils valgrind)
+               desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core)
+    # The screen reader, without the sound stack and voices it recommends.
+    lean=(orca speech-dispatcher)
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-        || missing+=("$package")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# Those of the packages named that are not installed yet.
+missing() {
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || echo "$package"
+    done
+}
+mapfile -t missing < <(missing "${packages[@]}")
+mapfile -t missing_lean < <(missing "${lean[@]}")
+[[ ${#missing[@]} -eq 0 && ${#missing_lean[@]} -eq 0 ]] && exit 0
 
-echo "Installing ${missing[*]}"
+echo "Installing ${missing[*]} ${missing_lean[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+install=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+[[ ${#missing[@]} -eq 0 ]] || "${install[@]}" "${missing[@]}"
+[[ ${#missing_lean[@]} -eq 0 ]] || "${install[@]}" --no-install-recommends "${missing_lean[@]}"

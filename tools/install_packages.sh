@@ -9,7 +9,7 @@ packages=(cmake g++ make qt6-base-dev fonts-liberation fonts-dejavu-core fonts-n
 lean=()
 if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time
-               clang libclang-rt-14-dev dpkg-dev debhelper lintian reuse appstream man-db
+               clang libclang-rt-14-dev dpkg-dev build-essential debhelper lintian reuse appstream man-db
                desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core)
     # The screen reader, without the sound stack and voices it recommends.
     lean=(orca speech-dispatcher)
@@ -29,7 +29,10 @@ mapfile -t missing_lean < <(missing "${lean[@]}")
 
 echo "Installing ${missing[*]} ${missing_lean[*]}"
 sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { echo "Installing needs root: run this as root, or without sudo install them yourself" >&2; exit 1; }
+    sudo=(sudo)
+fi
 install=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
 "${sudo[@]}" apt-get update -qq
 [[ ${#missing[@]} -eq 0 ]] || "${install[@]}" "${missing[@]}"

@@ -34,7 +34,7 @@ if unshare -m true 2>/dev/null; then
         "$work/no-plugins" "$plugins" "$zirkova" >"$work/out" 2>"$work/err") &
     game=$!
     expect_one_line_and_1 "no platform plugin" "platform plugin is missing.*\"xcb\""
-    grep -q display "$work/err" && fail "no platform plugin: the display is blamed"
+    if grep -q display "$work/err"; then fail "no platform plugin: the display is blamed"; fi
 else
     echo "no platform plugin: not tried, this user cannot make a mount namespace"
 fi

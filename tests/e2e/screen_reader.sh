@@ -26,10 +26,14 @@ wait_for 20 grep -q "SPEECH OUTPUT: 'Screen reader on" "$work/orca.log" \
     || fail "Orca did not start: $(tail -n 5 "$work/orca.out")"
 
 spoken() { grep -c -F -- "SPEECH OUTPUT: 'notification $1" "$work/orca.log" || true; }
+# Waits for Orca, which may lag on a busy machine, to have spoken $1 $2 times, then a
+# little longer, in case it says it once more.
 expect_spoken() { # text, times
-    local times
-    times=$(spoken "$1")
-    ((times == $2)) || fail "'$1' was spoken $times times, not $2: $(grep 'SPEECH OUTPUT' "$work/orca.log")"
+    local text=$1 wanted=$2 times
+    wait_for 10 eval '(($(spoken "$text") >= wanted))' || true
+    sleep 0.3
+    times=$(spoken "$text")
+    ((times == wanted)) || fail "'$text' was spoken $times times, not $wanted. Orca said: $(grep -o "SPEECH OUTPUT: .*" "$work/orca.log" | tr '\n' '|')"
 }
 
 with_picture
@@ -37,31 +41,25 @@ start_game
 find_main_window
 answer_refused abc
 answer_refused abc
-sleep 0.3
 expect_spoken "Please type a number from 0 to 180." 2
 answer 45
-sleep 0.5
 expect_spoken "❌ Try again! Lives left: 2" 1
 answer 45
-sleep 0.5
 expect_spoken "❌ Try again! Lives left: 1" 1
 answer 45
-sleep 0.5
 expect_spoken "Better luck next time!" 1
-sleep 1.5
-reveal=$(grep -o -E "SPEECH OUTPUT: 'notification The correct angle was [0-9]+°" "$work/orca.log" || true)
-[[ $(wc -l <<<"$reveal") -eq 1 && -n $reveal ]] || fail "the reveal was spoken as '$reveal'"
+reveal() { grep -o -E "SPEECH OUTPUT: 'notification The correct angle was [0-9]+°" "$work/orca.log" || true; }
+wait_for 10 eval '[[ -n $(reveal) ]]' || true
+sleep 0.3
+[[ $(reveal | wc -l) -eq 1 ]] || fail "the reveal was spoken as '$(reveal)'"
 close_and_expect_exit_0
-sleep 0.5
 
 start_game
 find_main_window
 answer Escape
-sleep 0.5
 expect_spoken "Game cancelled." 1
 close_and_expect_exit_0
 # Nothing that was spoken once was spoken again, in either game.
-sleep 0.5
 expect_spoken "❌ Try again! Lives left: 2" 1
 expect_spoken "Better luck next time!" 1
 echo "Orca said:"

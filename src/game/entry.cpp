@@ -93,9 +93,9 @@ std::optional<Answer> parse_entry(const QString &text, const QLocale &locale)
     const bool whole = scale >= 0;
     long long integer_part = 0;
     if (integer_digits > 0) {
-        const std::string integer = significand.substr(0, std::size_t(std::min<long long>(integer_digits, significand.size())))
-                + std::string(std::size_t(std::max<long long>(scale, 0)), '0');
-        integer_part = std::stoll(integer);
+        const auto kept = std::size_t(std::min<long long>(integer_digits, significand.size()));
+        const auto zeros = std::size_t(std::max<long long>(scale, 0));
+        integer_part = std::stoll(significand.substr(0, kept) + std::string(zeros, '0'));
     }
     // A fractional part is never zero here, so anything from 180 up, not whole, is above.
     if (integer_part > 180 || (integer_part == 180 && !whole))

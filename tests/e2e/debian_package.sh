@@ -15,7 +15,7 @@ mkdir -p "$copy"
 tar -C "$source_dir" --exclude=./.git --exclude=./build --exclude='./build-*' -cf - . | tar -C "$copy" -xf -
 (cd "$copy" && dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) \
     || fail "dpkg-buildpackage failed: $(tail -n 20 "$work/build.log")"
-deb=$(echo "$work"/source/zirkova_*_amd64.deb "$work"/source/zirkova_*_"$(dpkg --print-architecture)".deb | tr ' ' '\n' | grep -v '\*' | head -n 1)
+deb=$(echo "$work"/source/zirkova_*_"$(dpkg --print-architecture)".deb)
 
 lintian --pedantic -I "$work"/source/zirkova_*.changes | tee "$work/lintian"
 ! grep -E '^[EW]: ' "$work/lintian" >/dev/null || fail "lintian reports errors or warnings"
@@ -35,13 +35,7 @@ dpkg -L zirkova | while read -r path; do [[ -d $path ]] || echo "$path"; done >"
 readelf -d /usr/libexec/zirkova | grep -q RUNPATH && fail "the program has a RUNPATH"
 
 start_display
-(cd /tmp && PATH="$PATH:/usr/games" exec zirkova >"$work/out" 2>"$work/err") &
-game=$!
-pids+=($game)
-find_main_window
-sleep 0.5
-[[ $(pointer_heading) == 0 ]] || fail "the installed game, started in /tmp, does not show its pointer"
-close_and_expect_exit_0
+play_installed_in /tmp zirkova
 
 remove
 left=$(while read -r path; do if [[ -e $path ]]; then echo "$path"; fi; done <"$work/files")

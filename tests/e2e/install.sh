@@ -24,14 +24,7 @@ man -l --warnings "$prefix/share/man/man6/zirkova.6" >/dev/null 2>"$work/man.err
     || fail "the manual page: $(cat "$work/man.err")"
 
 start_display
-elsewhere=$(mktemp -d -p "$work")
-(cd "$elsewhere" && exec "$prefix/games/zirkova" >"$work/out" 2>"$work/err") &
-game=$!
-pids+=($game)
-find_main_window
-sleep 0.5
-[[ $(pointer_heading) == 0 ]] || fail "the installed game does not show its pointer"
-close_and_expect_exit_0
+play_installed_in "$(mktemp -d -p "$work")" "$prefix/games/zirkova"
 
 # What the manifest lists is all that was installed.
 xargs -d '\n' rm -f -- <"$build/install_manifest.txt"

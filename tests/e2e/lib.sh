@@ -102,6 +102,18 @@ frame_centre() {
 # Whether window $1 is on screen (mapped, and its parents too).
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
+# Starts the installed command $2 (a name or a path) in folder $1 and expects the
+# scene, with the pointer at rest; then closes it.
+play_installed_in() {
+    (cd "$1" && PATH="$PATH:/usr/games" exec "$2" >"$work/out" 2>"$work/err") &
+    game=$!
+    pids+=($game)
+    find_main_window
+    sleep 0.5
+    [[ $(pointer_heading) == 0 ]] || fail "$2, started in $1, does not show the scene: $(cat "$work/err")"
+    close_and_expect_exit_0
+}
+
 # The visible window that is not the main one, if any.
 dialog() {
     local w

@@ -46,7 +46,9 @@ public:
     {
         if (first_step < 0)
             first_step = clock.nsecsElapsed();
+        const qint64 start = clock.nsecsElapsed();
         scene_.set_pointer_heading(heading);
+        redraws.push_back((clock.nsecsElapsed() - start) / 1e6);
         ++steps;
     }
     std::optional<Answer> ask_guess() override { return std::nullopt; }
@@ -55,6 +57,7 @@ public:
     QElapsedTimer clock;
     std::vector<double> pauses; // how long each took, ms
     std::vector<double> asked; // how long each was to take, ms
+    std::vector<double> redraws; // how long each step of a sweep took to draw, ms
     std::size_t steps = 0;
     qint64 first_step = -1;
     qint64 last_pause_end = 0;
@@ -113,6 +116,7 @@ int main(int argc, char *argv[])
     std::printf("sweep_steps %zu\n", stage.steps);
     std::printf("sweep_ms %.2f\n", median(sweeps));
     std::printf("pause_1000_ms %.2f\n", median(rests));
+    std::printf("sweep_redraw_ms %.3f\n", median(stage.redraws));
 
     std::vector<double> long_pauses;
     for (int i = 0; i < 3; ++i) {

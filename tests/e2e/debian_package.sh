@@ -8,7 +8,8 @@
 #   debian_package.sh ZIRKOVA_BINARY SOURCE_DIR
 source "$(dirname "$0")/lib.sh"
 source_dir=$(realpath "$2")
-((EUID == 0)) || fail "installing a package needs root"
+# Not as another user: apt would ask for a password, or refuse.
+((EUID == 0)) || { echo "skipped: installing a package needs root"; exit 77; }
 
 copy="$work/source/zirkova"
 mkdir -p "$copy"

@@ -18,8 +18,8 @@ Alarm::Alarm()
     connect(&fallback_, &QTimer::timeout, this, &Alarm::rang);
     if (fd_ < 0)
         return;
-    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &Alarm::ring);
+    auto *notifier = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &Alarm::ring);
 }
 
 Alarm::~Alarm()

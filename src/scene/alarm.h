@@ -8,12 +8,10 @@
 
 #include <chrono>
 
-class QSocketNotifier;
-
-// Rings once, on time to within a few microseconds, while the event loop runs. Qt's
-// timers sleep in poll(), whose timeout Linux lets run late by a thousandth of its
-// length (a millisecond in a second) and which Qt rounds up to whole milliseconds; a
-// timerfd's deadline is kept as it is set, and costs nothing while it waits.
+// Rings once, while the event loop runs, about a tenth of a millisecond after its
+// deadline, the loop's own waking. Qt's timers sleep in poll(), whose timeout Linux
+// lets run late by a thousandth of its length (a millisecond in a second); a timerfd's
+// deadline is kept as it is set, and costs nothing while it waits.
 class Alarm : public QObject
 {
     Q_OBJECT
@@ -32,6 +30,5 @@ private:
     void ring();
 
     int fd_;
-    QSocketNotifier *notifier_ = nullptr;
     QTimer fallback_; // when no timerfd can be had: Qt's timer, a millisecond late
 };

@@ -58,6 +58,7 @@ case="a resize forced without a window manager"
 start_display bare
 start_game
 find_main_window
+sleep 1.3 # the pointer has come to rest, so that it can be read afterwards
 before="$main_x $main_y"
 xdotool windowsize "$main" 1000 800
 sleep 0.5

@@ -7,8 +7,8 @@
 //   probe --steps PICTURE.png   (only draws 200 steps: for counting instructions)
 
 #include "game/secret_angle.h"
-#include "scene/drawing_area.h"
 #include "scene/scene.h"
+#include "scene/scene_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,10 +33,10 @@ class TimedStage : public Stage
 public:
     explicit TimedStage(Scene &scene) : scene_(scene) { clock.start(); }
 
-    bool pause(std::chrono::milliseconds duration) override
+    bool still_open_after_pause(std::chrono::milliseconds duration) override
     {
         const qint64 start = clock.nsecsElapsed();
-        const bool open = scene_.pause(duration);
+        const bool open = scene_.still_open_after_pause(duration);
         pauses.push_back((clock.nsecsElapsed() - start) / 1e6);
         asked.push_back(double(duration.count()));
         last_pause_end = clock.nsecsElapsed();
@@ -120,7 +120,8 @@ int main(int argc, char *argv[])
 
     std::vector<double> long_pauses;
     for (int i = 0; i < 3; ++i) {
-        stage.pause(1500ms);
+        if (!stage.still_open_after_pause(1500ms))
+            break;
         long_pauses.push_back(stage.pauses.back());
     }
     std::printf("pause_1500_ms %.2f\n", median(long_pauses));

@@ -23,7 +23,7 @@ public:
     // Pauses after which the player closes the window; -1 for never.
     int close_after_pauses = -1;
 
-    bool pause(std::chrono::milliseconds duration) override
+    bool still_open_after_pause(std::chrono::milliseconds duration) override
     {
         if (!open)
             return false;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "game/secret_angle.h"
-#include "scene/drawing_area.h"
+#include "scene/scene_window.h"
 #include "scene/scene.h"
 #include "scene/scene_plane.h"
 #include "scene/text_style.h"

@@ -42,13 +42,13 @@ QString reveal_message(int turn)
 void play_guesses(Stage &stage, int turn, int &lives)
 {
     std::optional<Answer> userans;
-    while (stage.pause(1500ms)) {
+    while (stage.still_open_after_pause(1500ms)) {
         userans = stage.ask_guess();
         const Verdict verdict = judge(userans, turn, lives);
         stage.show_message(message_for(verdict, turn, lives));
         if (verdict == Verdict::TryAgain)
             continue;
-        if (verdict == Verdict::Lost && stage.pause(1500ms))
+        if (verdict == Verdict::Lost && stage.still_open_after_pause(1500ms))
             stage.show_message(reveal_message(turn));
         return;
     }

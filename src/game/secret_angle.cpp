@@ -31,11 +31,11 @@ std::vector<double> sweep_headings(double from, double to)
 int reveal_turn(Stage &stage, QRandomGenerator &random)
 {
     const int turn = choose_turn(random);
-    if (!stage.pause(1000ms))
+    if (!stage.still_open_after_pause(1000ms))
         return turn;
     for (const double heading : sweep_headings(0.0, turn)) {
         stage.set_pointer_heading(heading);
-        if (!stage.pause(10ms))
+        if (!stage.still_open_after_pause(10ms))
             break;
     }
     return turn;

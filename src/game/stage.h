@@ -17,9 +17,9 @@ class Stage
 public:
     virtual ~Stage() = default;
 
-    // Waits, keeping the window alive. False once the player has closed the window:
-    // from then on every pause returns at once and the game must stop.
-    virtual bool pause(std::chrono::milliseconds duration) = 0;
+    // Waits, keeping the window alive, and says whether the window is still open. Once
+    // the player has closed it, every pause returns false at once and the game must stop.
+    [[nodiscard]] virtual bool still_open_after_pause(std::chrono::milliseconds duration) = 0;
 
     // Degrees counterclockwise from the right; the change is on screen when this returns.
     virtual void set_pointer_heading(double heading) = 0;

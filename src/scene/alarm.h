@@ -7,6 +7,9 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
+
+class QSocketNotifier;
 
 // Rings once, while the event loop runs, about a tenth of a millisecond after its
 // deadline, the loop's own waking. Qt's timers sleep in poll(), whose timeout Linux
@@ -30,5 +33,6 @@ private:
     void ring();
 
     int fd_;
-    QTimer fallback_; // when no timerfd can be had: Qt's timer, a millisecond late
+    std::unique_ptr<QSocketNotifier> notifier_; // watches fd_, so goes before it is closed
+    QTimer fallback_; // when no timerfd can be had or set: Qt's timer, a millisecond late
 };

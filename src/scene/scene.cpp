@@ -5,7 +5,7 @@
 
 #include "scene/alarm.h"
 #include "scene/announcer.h"
-#include "scene/drawing_area.h"
+#include "scene/scene_window.h"
 #include "scene/drawing_cursor.h"
 #include "scene/guess_dialog.h"
 #include "scene/held_messages.h"
@@ -26,8 +26,8 @@
 using namespace std::chrono_literals;
 
 Scene::Scene(const QImage &picture)
-    : s(std::make_unique<DrawingArea>(picture))
-    , message_reader_(new QWidget(s.get()))
+    : s(std::make_unique<SceneWindow>(picture))
+    , announcer_(new QWidget(s.get()))
     , alarm_(std::make_unique<Alarm>())
 {
     pen = &s->add_cursor();
@@ -46,10 +46,10 @@ Scene::Scene(const QImage &picture)
     r->write(hint, style_hint);
 
     // Where the message line is, for screen readers only: `r` draws it.
-    make_announcer(message_reader_);
-    message_reader_->setGeometry(0, scene_size.height() - 80, scene_size.width(), 80);
-    message_reader_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    message_reader_->setAccessibleName(hint);
+    make_announcer(announcer_);
+    announcer_->setGeometry(0, scene_size.height() - 80, scene_size.width(), 80);
+    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcer_->setAccessibleName(hint);
 
     // The arrow: a base 20 units wide across the heading, the apex 10 units ahead.
     t->hide();
@@ -59,7 +59,7 @@ Scene::Scene(const QImage &picture)
     t->set_heading(0);
     t->show();
 
-    QObject::connect(s.get(), &DrawingArea::closed, s.get(), [this] { open_ = false; });
+    QObject::connect(s.get(), &SceneWindow::closed, s.get(), [this] { open_ = false; });
 }
 
 Scene::~Scene() = default;
@@ -89,7 +89,7 @@ void Scene::build_dialog()
     dialog_->grab();
 }
 
-bool Scene::pause(std::chrono::milliseconds duration)
+bool Scene::still_open_after_pause(std::chrono::milliseconds duration)
 {
     if (!open_)
         return false;
@@ -97,7 +97,7 @@ bool Scene::pause(std::chrono::milliseconds duration)
     // closing it ends the pause at once.
     QEventLoop loop;
     QObject::connect(alarm_.get(), &Alarm::rang, &loop, &QEventLoop::quit);
-    QObject::connect(s.get(), &DrawingArea::closed, &loop, &QEventLoop::quit);
+    QObject::connect(s.get(), &SceneWindow::closed, &loop, &QEventLoop::quit);
     alarm_->set(duration);
     loop.exec();
     return open_;
@@ -129,16 +129,7 @@ void Scene::show_message(const QString &text)
 {
     r->clear();
     r->write(text, style_message);
-    announce(message_reader_, text);
-}
-
-void Scene::wait_until_closed()
-{
-    if (!open_)
-        return;
-    QEventLoop loop;
-    QObject::connect(s.get(), &DrawingArea::closed, &loop, &QEventLoop::quit);
-    loop.exec();
+    announce(announcer_, text);
 }
 
 std::unique_ptr<Scene> set_up_scene()
@@ -173,5 +164,9 @@ std::unique_ptr<Scene> set_up_scene()
 
 void run_until_closed(Scene &scene)
 {
-    scene.wait_until_closed();
+    if (!scene.is_open())
+        return;
+    QEventLoop loop;
+    QObject::connect(&scene.window(), &SceneWindow::closed, &loop, &QEventLoop::quit);
+    loop.exec();
 }

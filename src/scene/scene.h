@@ -10,7 +10,7 @@
 #include <memory>
 
 class Alarm;
-class DrawingArea;
+class SceneWindow;
 class DrawingCursor;
 class GuessDialog;
 class QImage;
@@ -24,23 +24,21 @@ public:
     explicit Scene(const QImage &picture);
     ~Scene() override;
 
-    bool pause(std::chrono::milliseconds duration) override;
+    bool still_open_after_pause(std::chrono::milliseconds duration) override;
     void set_pointer_heading(double heading) override;
     std::optional<Answer> ask_guess() override;
     void show_message(const QString &text) override;
 
-    // Returns when the player has closed the window, at once if that has happened.
-    void wait_until_closed();
-
-    DrawingArea &window() { return *s; }
+    SceneWindow &window() { return *s; }
+    bool is_open() const { return open_; }
     void show();
 
 private:
-    std::unique_ptr<DrawingArea> s; // the window
+    std::unique_ptr<SceneWindow> s; // the window
     DrawingCursor *pen; // writes the title
     DrawingCursor *t; // the pointer
     DrawingCursor *r; // the message line
-    QWidget *message_reader_; // tells screen readers what the message line shows
+    QWidget *announcer_; // tells screen readers what the message line shows
     std::unique_ptr<Alarm> alarm_;
     GuessDialog *dialog_ = nullptr; // built ahead of the first question; owned by `s`
     bool open_ = true;
@@ -52,5 +50,5 @@ private:
 // the screen. On failure, says why on standard error and returns nothing.
 std::unique_ptr<Scene> set_up_scene();
 
-// Runs the window until the player closes it.
+// Runs the window until the player closes it; returns at once if that has happened.
 void run_until_closed(Scene &scene);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-#include "scene/drawing_area.h"
+#include "scene/scene_window.h"
 
 #include "scene/drawing_cursor.h"
 #include "scene/scene_plane.h"
@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 
-DrawingArea::DrawingArea(const QImage &picture, QWidget *parent)
+SceneWindow::SceneWindow(const QImage &picture, QWidget *parent)
     : QWidget(parent)
 {
     setFixedSize(scene_size);
@@ -31,14 +31,14 @@ DrawingArea::DrawingArea(const QImage &picture, QWidget *parent)
                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-DrawingArea::~DrawingArea() = default;
+SceneWindow::~SceneWindow() = default;
 
-DrawingCursor &DrawingArea::add_cursor()
+DrawingCursor &SceneWindow::add_cursor()
 {
     return *cursors_.emplace_back(std::make_unique<DrawingCursor>(this));
 }
 
-void DrawingArea::paintEvent(QPaintEvent *event)
+void SceneWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -52,13 +52,13 @@ void DrawingArea::paintEvent(QPaintEvent *event)
         cursor->paint_shape(painter);
 }
 
-void DrawingArea::closeEvent(QCloseEvent *event)
+void SceneWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit closed();
 }
 
-void DrawingArea::centre_on_screen()
+void SceneWindow::centre_on_screen()
 {
     // The primary screen is where the desktop puts what matters; the screen a window
     // starts on is merely the one at the desktop's top-left.
@@ -70,7 +70,7 @@ void DrawingArea::centre_on_screen()
     move(frame.topLeft());
 }
 
-void DrawingArea::moveEvent(QMoveEvent *)
+void SceneWindow::moveEvent(QMoveEvent *)
 {
     // A window manager adds its frame only once the window is on screen, so the
     // window is centred again, frame and all, when the frame first shows up.
@@ -84,7 +84,7 @@ void DrawingArea::moveEvent(QMoveEvent *)
 // maximised would only show the scene in a corner, with the desktop or white around
 // it: the window refuses both, and undoes a resize forced on it without a window
 // manager, staying where it is. Deferred, so the change it undoes has settled first.
-void DrawingArea::changeEvent(QEvent *event)
+void SceneWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange
@@ -95,7 +95,7 @@ void DrawingArea::changeEvent(QEvent *event)
     }
 }
 
-void DrawingArea::resizeEvent(QResizeEvent *event)
+void SceneWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (event->size() != scene_size)

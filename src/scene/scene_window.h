@@ -15,14 +15,14 @@ class DrawingCursor;
 // The window's one drawing area, 700 x 550 pixels, in scene coordinates: the origin at
 // the centre, x to the right, y up, one unit per pixel. It draws the background
 // picture, then what each cursor has written, then the visible cursors' shapes.
-class DrawingArea : public QWidget
+class SceneWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // `picture` is drawn at its own size, centred on the origin.
-    explicit DrawingArea(const QImage &picture, QWidget *parent = nullptr);
-    ~DrawingArea() override;
+    explicit SceneWindow(const QImage &picture, QWidget *parent = nullptr);
+    ~SceneWindow() override;
 
     // Cursors are drawn in the order they were made; the area owns them.
     DrawingCursor &add_cursor();

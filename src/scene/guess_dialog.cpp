@@ -64,11 +64,14 @@ std::optional<Answer> GuessDialog::ask()
 
 void GuessDialog::accept()
 {
-    answer_ = parse_entry(field_->text(), locale());
-    if (answer_) {
+    const Reading reading = parse_entry(field_->text(), locale());
+    if (const Answer *answer = std::get_if<Answer>(&reading)) {
+        answer_ = *answer;
         QDialog::accept();
         return;
     }
+    answer_.reset();
+    complaint_->setText(complaint(std::get<Refusal>(reading), locale()));
     announce(complaint_, complaint_->text());
     field_->selectAll();
     field_->setFocus();

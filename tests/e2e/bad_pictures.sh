@@ -3,8 +3,11 @@
 # SPDX-License-Identifier: MIT
 # Whatever lies in angle.png, the game either draws it or refuses it in one line with
 # status 1: it never crashes and never takes more memory than the picture needs.
+# Usage: bad_pictures.sh ZIRKOVA_BINARY PICTURES, the folder of the big pictures that
+# the build makes with make_png.py.
 source "$(dirname "$0")/lib.sh"
 here=$(cd "$(dirname "$0")" && pwd)
+pictures=$(realpath "$2")
 
 start_display
 good=$(realpath "$here/../../data/angle.png")
@@ -17,9 +20,9 @@ rows=(
     "text file|echo 'not a picture' >angle.png|refused"
     "directory|mkdir angle.png|refused"
     "unreadable file|cp '$good' angle.png && chmod 000 angle.png|refused"
-    "30000 x 30000, gigabytes unpacked|python3 '$here/huge_png.py' 30000 30000 angle.png|refused"
+    "30000 x 30000, gigabytes unpacked|cp '$pictures/huge.png' angle.png|refused"
     "1 x 1|convert -size 1x1 xc:red angle.png|drawn"
-    "5000 x 5000|convert -size 5000x5000 gradient:skyblue-navy -depth 8 PNG24:angle.png|drawn"
+    "5000 x 5000|cp '$pictures/gradient.png' angle.png|drawn"
 )
 
 for row in "${rows[@]}"; do

@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: The Zirkova developers
 # SPDX-License-Identifier: MIT
 # Without its picture, without a display, or without Qt's plugin for the display, the
-# game says why in one line and ends with status 1: no window, no abort.
+# game says why in one line and ends with status 1: no window, no abort. Where this
+# user cannot make a mount namespace, the plugin's case is skipped, and so, with status
+# 77, is the test.
 source "$(dirname "$0")/lib.sh"
 
 expect_one_line_and_1() { # what, pattern
@@ -36,5 +38,6 @@ if unshare -m true 2>/dev/null; then
     expect_one_line_and_1 "no platform plugin" "platform plugin is missing.*\"xcb\""
     if grep -q display "$work/err"; then fail "no platform plugin: the display is blamed"; fi
 else
-    echo "no platform plugin: not tried, this user cannot make a mount namespace"
+    echo "SKIPPED: no platform plugin: this user cannot make a mount namespace"
+    exit 77
 fi

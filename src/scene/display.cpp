@@ -6,6 +6,30 @@
 #include "scene/held_messages.h"
 
 #include <QApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+QtMessageHandler passed_on = nullptr;
+
+// Qt warns in these words whenever it finds the display gone, both where it reads the
+// display's events and before the display library's own report, which would add a
+// line or two of its own and end the program. So the warning is where the game tells
+// the loss itself, and ends.
+void watch_for_display_loss(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+        dprintf(STDERR_FILENO, "zirkova: lost the display (%s)\n", qPrintable(text.trimmed()));
+        std::_Exit(1);
+    }
+    passed_on(type, context, text);
+}
+
+} // namespace
 
 std::unique_ptr<QApplication> open_display(int &argc, char **argv)
 {
@@ -16,5 +40,18 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
                             "cannot start: Qt's platform plugin is missing"}});
     auto app = std::make_unique<QApplication>(argc, argv);
     messages.release();
+
+    // Qt has no pixel format for fewer than 15 bits a pixel: it paints nothing there,
+    // and the guess dialog's field crashes it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->depth() < 15) {
+        std::fprintf(stderr, "zirkova: cannot use the display (%s)\n",
+                     screen ? qPrintable(QStringLiteral("it shows %1 bits a pixel; the game needs 15 or more")
+                                                 .arg(screen->depth()))
+                            : "it has no screen");
+        app.reset();
+        std::exit(1);
+    }
+    passed_on = qInstallMessageHandler(watch_for_display_loss);
     return app;
 }

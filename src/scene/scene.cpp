@@ -15,13 +15,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -132,6 +136,42 @@ void Scene::show_message(const QString &text)
     announce(announcer_, text);
 }
 
+namespace {
+
+// What the file opened as `fd` is, when it is no picture file at all.
+const char *not_a_file(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        return "it cannot be examined";
+    if (S_ISREG(status.st_mode))
+        return nullptr;
+    if (S_ISDIR(status.st_mode))
+        return "it is a folder, not a picture";
+    if (S_ISFIFO(status.st_mode))
+        return "it is a pipe, not a picture file";
+    if (S_ISSOCK(status.st_mode))
+        return "it is a socket, not a picture file";
+    return "it is a device, not a picture file";
+}
+
+// The working directory, for a message: its name, or that it has been deleted.
+QString working_directory()
+{
+    const QString path = QDir::currentPath();
+    if (!path.isEmpty())
+        return path;
+    // The system still knows the name that the folder had.
+    QString was = QFile::symLinkTarget(QStringLiteral("/proc/self/cwd"));
+    if (was.endsWith(QLatin1String(" (deleted)")))
+        was.chop(10);
+    if (was.isEmpty())
+        return QStringLiteral("the folder it was started in, which has been deleted");
+    return was + QStringLiteral(", a folder that has been deleted");
+}
+
+} // namespace
+
 std::unique_ptr<Scene> set_up_scene()
 {
     // The reader refuses pictures that would decode to more than its allocation
@@ -139,22 +179,28 @@ std::unique_ptr<Scene> set_up_scene()
     // held back: a picture that is drawn needs none, and a refused one is told in one
     // line.
     HeldMessages messages("cannot read the picture \"angle.png\"");
-    QFile file(QStringLiteral("angle.png"));
+    QFile file;
     QImageReader reader(&file);
     QString reason;
     QImage picture;
-    if (QFileInfo(file).isDir())
-        reason = QStringLiteral("it is a folder, not a picture");
-    else if (!file.open(QIODevice::ReadOnly))
+    // Without O_NONBLOCK, opening a pipe waits for a writer, perhaps for ever; only a
+    // plain file is then read, so nothing else blocks.
+    const int fd = ::open("angle.png", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    else if (const char *what = not_a_file(fd)) {
+        reason = QString::fromLatin1(what);
+        ::close(fd);
+    } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         reason = file.errorString();
-    else if (picture = reader.read(); picture.isNull())
+    } else if (picture = reader.read(); picture.isNull())
         reason = reader.errorString();
     const QString decoder_said = messages.first();
     if (picture.isNull()) {
         if (!decoder_said.isEmpty())
             reason += QStringLiteral(" (%1)").arg(decoder_said);
         std::fprintf(stderr, "zirkova: cannot read the picture \"angle.png\" in %s: %s\n",
-                     qPrintable(QDir::currentPath()), qPrintable(reason));
+                     qPrintable(working_directory()), qPrintable(reason));
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(picture);

@@ -20,6 +20,8 @@ rows=(
     "text file|echo 'not a picture' >angle.png|refused"
     "directory|mkdir angle.png|refused"
     "unreadable file|cp '$good' angle.png && chmod 000 angle.png|refused"
+    "a pipe nobody writes to|mkfifo angle.png|refused"
+    "a device that never ends|ln -s /dev/zero angle.png|refused"
     "30000 x 30000, gigabytes unpacked|cp '$pictures/huge.png' angle.png|refused"
     "1 x 1|convert -size 1x1 xc:red angle.png|drawn"
     "5000 x 5000|cp '$pictures/gradient.png' angle.png|drawn"
@@ -49,8 +51,9 @@ for row in "${rows[@]}"; do
     if [[ $expect == refused ]]; then
         status=0
         [[ ${#runner[@]} -gt 0 ]] || runner=("$zirkova")
-        (cd "$dir" && /usr/bin/time -f %M -o "$work/rss" "${runner[@]}") >"$work/out" 2>"$work/err" \
-            || status=$?
+        # Refused at once: a game that blocks on the file is stopped, and fails.
+        (cd "$dir" && timeout 10 /usr/bin/time -f %M -o "$work/rss" "${runner[@]}") >"$work/out" \
+            2>"$work/err" || status=$?
         ((status == 1)) || fail "$name: status $status: $(cat "$work/err")"
         [[ $(wc -l <"$work/err") -eq 1 ]] || fail "$name: not one line: $(cat "$work/err")"
         grep -q 'cannot read the picture "angle.png"' "$work/err" || fail "$name: $(cat "$work/err")"

@@ -58,8 +58,10 @@ void draw(QPainter &p)
     p.setBrush(glass);
     p.drawPath(body);
 
-    // Faint guides from the pointer's reach out to every tenth degree.
-    QPen guide(QColor(0x2b, 0x4a, 0x66, 70), 1, Qt::DashLine);
+    // Guides from the pointer's reach out to every tenth degree, at 3:1 or more
+    // against the face wherever a dash lies, yet lighter than the ticks they lead to.
+    QPen guide(QColor(0x42, 0x5e, 0x79), 1.6);
+    guide.setDashPattern({4, 2});
     p.setPen(guide);
     for (int d = 0; d <= 180; d += 10)
         p.drawLine(at(d, inner), at(d, outer - 22));

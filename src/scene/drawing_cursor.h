@@ -36,8 +36,14 @@ public:
     void go_to(QPointF position);
     // Degrees counterclockwise from the right.
     void set_heading(double heading);
-    // Centred on the cursor's x, with the bottom of the text's box on its y.
+    // Centred on the cursor's x, with the bottom of the text's box on its y. Where no
+    // installed font has the check mark U+2705 or the cross U+274C, the cursor draws
+    // them itself, at the text's size: a green check, a red cross.
     void write(const QString &text, const TextStyle &style);
+    // Whether some installed font, `font` or one the system falls back on, has
+    // `symbol`. Tests replace the fonts' own answer, to play a system without any.
+    using SymbolCheck = bool (*)(const QFont &font, char32_t symbol);
+    void set_symbol_check(SymbolCheck check) { fonts_have_ = check; }
     // Erases everything this cursor has written.
     void clear();
 
@@ -51,12 +57,20 @@ public:
 private:
     QPolygonF outline_on_widget() const;
 
-    struct Item
+    // A stretch of text, or one symbol that the cursor draws itself.
+    struct Run
     {
         QString text;
+        char32_t symbol = 0; // drawn in place of `text` when set
+        QPointF baseline; // where the run starts, on the widget
+        double size = 0; // a drawn symbol's side, in pixels
+    };
+
+    struct Item
+    {
+        std::vector<Run> runs;
         QFont font;
         QColor colour;
-        QPointF baseline; // where the text starts, on the widget
         QRect reach; // every pixel the text may ink, on the widget
     };
 
@@ -71,4 +85,5 @@ private:
     double along_ = 1.0;
     double outline_ = 1.0;
     std::vector<Item> items_;
+    SymbolCheck fonts_have_;
 };

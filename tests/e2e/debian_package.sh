@@ -24,9 +24,12 @@ lintian --pedantic -I "$work"/source/zirkova_*.changes | tee "$work/lintian"
 # The platform plugin comes with whichever package holds it.
 depends=$(dpkg-deb -f "$deb" Depends)
 plugin_package=$(dpkg -S "$(find /usr/lib -path '*qt6/plugins/platforms/libqxcb.so' | head -n 1)" | cut -d: -f1)
-for needed in "$plugin_package" fonts-noto-color-emoji fonts-liberation fonts-dejavu-core; do
+for needed in "$plugin_package" fonts-liberation fonts-dejavu-core; do
     [[ $depends == *"$needed"* ]] || fail "the package does not depend on $needed: $depends"
 done
+# The game draws the two symbols itself where no font has them.
+[[ $(dpkg-deb -f "$deb" Recommends) == *fonts-noto-color-emoji* ]] \
+    || fail "the package does not recommend fonts-noto-color-emoji"
 
 remove() { DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zirkova >/dev/null 2>&1 || true; }
 trap 'remove; cleanup' EXIT

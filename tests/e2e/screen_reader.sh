@@ -41,7 +41,7 @@ start_game
 find_main_window
 answer_refused abc
 answer_refused abc
-expect_spoken "Please type a number from 0 to 180." 2
+expect_spoken "That is not a number. Please type a number from 0 to 180." 2
 answer 45
 expect_spoken "❌ Try again! Lives left: 2" 1
 answer 45

@@ -3,6 +3,8 @@
 
 #include "scene/scene.h"
 
+#include "game/spoken_form.h"
+
 #include "scene/alarm.h"
 #include "scene/announcer.h"
 #include "scene/scene_window.h"
@@ -19,6 +21,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
+#include <QRect>
 #include <QTimer>
 
 #include <cstdio>
@@ -45,11 +48,16 @@ Scene::Scene(const QImage &picture)
     r->go_to({0, -260});
     r->write(hint, style_hint);
 
-    // Where the message line is, for screen readers only: `r` draws it.
+    // For screen readers, which find no text in a drawing: the window's name, as the
+    // dialog's, since the program sets no title; the title and the message line as
+    // text where `pen` and `r` draw them. The message line is the announcer.
+    make_frame(s.get());
+    s->setAccessibleName(QStringLiteral("Zirkova"));
+    add_text_for_readers(s.get(), QStringLiteral("ZIRKOVA"), QRect(0, 0, scene_size.width(), 80));
     make_announcer(announcer_);
     announcer_->setGeometry(0, scene_size.height() - 80, scene_size.width(), 80);
     announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    announcer_->setAccessibleName(hint);
+    hold_text(announcer_, hint);
 
     // The arrow: a base 20 units wide across the heading, the apex 10 units ahead.
     t->hide();
@@ -129,7 +137,7 @@ void Scene::show_message(const QString &text)
 {
     r->clear();
     r->write(text, style_message);
-    announce(announcer_, text);
+    announce(announcer_, spoken_form(text));
 }
 
 std::unique_ptr<Scene> set_up_scene()

@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QRect>
 #include <QTimer>
 
@@ -130,6 +131,10 @@ std::optional<Answer> Scene::ask_guess()
     // The top-left corner is clear of the scale and the pointer, which the player is
     // reading while answering.
     dialog_->move(s->mapToGlobal(QPoint(12, 12)));
+    // Where-am-I on the field gives what the message line says, the lives left among
+    // it, while the question covers the scene; readers say it as the question opens.
+    if (auto *field = dialog_->findChild<QLineEdit *>())
+        field->setAccessibleDescription(held_text(announcer_));
     return dialog_->ask();
 }
 

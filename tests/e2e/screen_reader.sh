@@ -107,11 +107,12 @@ expect_spoken() { # text, times
     times=$(spoken "$text")
     ((times == wanted)) || fail "'$text' was spoken $times times, not $wanted. Orca said: $(said_so_far)"
 }
-# Braille and the list of notifications have $1 as often as it was spoken.
+# The list of notifications has $1 as often as it was told, and braille at least as
+# often: where-am-I shows it there again.
 expect_shown() { # text, times
     local text=$1 wanted=$2 times
     times=$(braille_lines | grep -c -x -F -e "$text" || true)
-    ((times == wanted)) || fail "braille showed '$text' $times times, not $wanted. Braille had: $(braille_lines | sort -u | tr '\n' '|')"
+    ((times >= wanted)) || fail "braille showed '$text' $times times, not $wanted. Braille had: $(braille_lines | sort -u | tr '\n' '|')"
     times=$(listed | grep -c -x -F -e "$text" || true)
     ((times == wanted)) || fail "Orca's notification list had '$text' $times times, not $wanted: $(listed | tr '\n' '|')"
 }
@@ -124,6 +125,15 @@ answer_refused abc
 expect_spoken "Please type a number from 0 to 180." 2
 answer 45
 expect_spoken "Try again! Lives left: 2" 1
+# Where-am-I (the keypad's Enter, in Orca's desktop layout) in the next question gives
+# the message line with the lives left, which readers also say as the question opens.
+told() { utterances | grep -c -F "Try again! Lives left: 2" || true; }
+wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
+xdotool windowactivate --sync "$(dialog)" 2>/dev/null || true
+wait_for 5 eval '(($(told) > 1))' || true
+at_open=$(told)
+xdotool key KP_Enter
+wait_for 10 eval '(($(told) > at_open))' || fail "where-am-I did not give the lives left. Orca said: $(said_so_far)"
 answer 45
 expect_spoken "Try again! Lives left: 1" 1
 answer 45

@@ -29,6 +29,22 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// Where-am-I on the question's field gives what the message line says, the lives left
+// among it, while the question covers the scene; readers say it as the question opens.
+// It is set while the question is closed: readers speak a change of it on the field
+// that has the focus, which would tell the message twice.
+void remind(GuessDialog *dialog, const QWidget *announcer)
+{
+    if (!dialog)
+        return;
+    if (auto *field = dialog->findChild<QLineEdit *>())
+        field->setAccessibleDescription(held_text(announcer));
+}
+
+} // namespace
+
 Scene::Scene(const QImage &picture)
     : s(std::make_unique<SceneWindow>(picture))
     , announcer_(new QWidget(s.get()))
@@ -88,6 +104,7 @@ void Scene::build_dialog()
     if (dialog_)
         return;
     dialog_ = new GuessDialog(s.get());
+    remind(dialog_, announcer_);
     dialog_->ensurePolished();
     dialog_->adjustSize();
     // Its native window too; without the attribute, Qt would make every other child
@@ -131,10 +148,6 @@ std::optional<Answer> Scene::ask_guess()
     // The top-left corner is clear of the scale and the pointer, which the player is
     // reading while answering.
     dialog_->move(s->mapToGlobal(QPoint(12, 12)));
-    // Where-am-I on the field gives what the message line says, the lives left among
-    // it, while the question covers the scene; readers say it as the question opens.
-    if (auto *field = dialog_->findChild<QLineEdit *>())
-        field->setAccessibleDescription(held_text(announcer_));
     return dialog_->ask();
 }
 
@@ -143,6 +156,7 @@ void Scene::show_message(const QString &text)
     r->clear();
     r->write(text, style_message);
     announce(announcer_, spoken_form(text));
+    remind(dialog_, announcer_);
 }
 
 std::unique_ptr<Scene> set_up_scene()

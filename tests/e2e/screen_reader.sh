@@ -117,9 +117,23 @@ expect_shown() { # text, times
     ((times == wanted)) || fail "Orca's notification list had '$text' $times times, not $wanted: $(listed | tr '\n' '|')"
 }
 
+# A player answers once the question has been read: Orca, which may lag on a busy
+# machine, reads what it finds when it comes to it, and the scene has moved on by then.
+# Orca 48 sometimes reads only the dialog's name, or nothing, in a later game (it finds
+# the dialog gone); the player then answers unread.
+read_so_far() { echo "$(utterances | grep -c "^Zirkova dialog") $(utterances | grep -c "^Your answer")"; }
+dialogs=0 fields=0
+question_read() {
+    wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
+    wait_for 5 eval '(($(read_so_far | cut -d" " -f1) > dialogs))' || true
+    wait_for 2 eval '(($(read_so_far | cut -d" " -f2) > fields))' || true
+    read -r dialogs fields < <(read_so_far)
+}
+
 with_picture
 start_game
 find_main_window
+question_read
 answer_refused abc
 answer_refused abc
 expect_spoken "Please type a number from 0 to 180." 2
@@ -128,14 +142,17 @@ expect_spoken "Try again! Lives left: 2" 1
 # Where-am-I (the keypad's Enter, in Orca's desktop layout) in the next question gives
 # the message line with the lives left, which readers also say as the question opens.
 told() { utterances | grep -c -F "Try again! Lives left: 2" || true; }
-wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
+question_read
 xdotool windowactivate --sync "$(dialog)" 2>/dev/null || true
-wait_for 5 eval '(($(told) > 1))' || true
+wait_for 2 eval '(($(told) > 1))' || true
 at_open=$(told)
 xdotool key KP_Enter
 wait_for 10 eval '(($(told) > at_open))' || fail "where-am-I did not give the lives left. Orca said: $(said_so_far)"
+# Where-am-I read the field again: that is no new question.
+read -r dialogs fields < <(read_so_far)
 answer 45
 expect_spoken "Try again! Lives left: 1" 1
+question_read
 answer 45
 expect_spoken "Better luck next time!" 1
 reveal() { utterances | grep -x -E "notification The correct angle was [0-9]+°\.?" || true; }
@@ -146,6 +163,7 @@ close_and_expect_exit_0
 
 start_game
 find_main_window
+question_read
 answer Escape
 expect_spoken "Game cancelled." 1
 close_and_expect_exit_0
@@ -153,7 +171,7 @@ close_and_expect_exit_0
 # A won game, answered with what the pointer shows once it is at rest.
 start_game
 find_main_window
-wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
+question_read
 turn=$(pointer_heading)
 [[ $turn =~ ^[0-9]+$ ]] || fail "the pointer cannot be read: $turn"
 answer "$turn"
@@ -167,6 +185,12 @@ for text in "Please type a number from 0 to 180." \
             "Try again! Lives left: 2" "Try again! Lives left: 1" "Better luck next time!" \
             "$(reveal | sed -E 's/^notification //; s/\.$//')" "Game cancelled." "Correct! The angle was $turn°"; do
     expect_shown "$text" "$(spoken "$text")"
+done
+# After a game's last message no question opens, so nothing says it again.
+for text in "Better luck next time!" "$(reveal | sed -E 's/^notification //; s/\.$//')" \
+            "Game cancelled." "Correct! The angle was $turn°"; do
+    times=$(utterances | grep -c -F -e "$text" || true)
+    ((times == 1)) || fail "'$text' was said $times times in all. Orca said: $(said_so_far)"
 done
 # The symbols are for the eye: read aloud they would be named, as a "button" or a "mark".
 check_mark=$'\xe2\x9c\x85' cross_mark=$'\xe2\x9d\x8c'

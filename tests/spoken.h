@@ -9,10 +9,25 @@
 #include <QStringList>
 #include <QWidget>
 
-// What a screen reader would speak of the notifications shown while it lives: the
-// accessible name of each notification as it appeared, in order. Readers speak a
-// notification when it appears, not when its text changes; Qt tells them of it as the
-// widget is shown, which is what this watches, since no reader runs in-process.
+// What a notification says, as screen readers put it together: its name, then the text
+// of the labels inside it.
+inline QString heard(QAccessibleInterface *notification)
+{
+    QStringList words;
+    if (const QString name = notification->text(QAccessible::Name); !name.isEmpty())
+        words << name;
+    for (int i = 0; i < notification->childCount(); ++i) {
+        QAccessibleInterface *child = notification->child(i);
+        if (child->role() == QAccessible::StaticText)
+            words << child->text(QAccessible::Name);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+// What a screen reader would speak of the notifications shown while it lives, in order.
+// Readers speak a notification when it appears, not when its text changes; Qt tells
+// them of it as the widget is shown, which is what this watches, since no reader runs
+// in-process.
 class Spoken : public QObject
 {
 public:
@@ -26,7 +41,7 @@ protected:
         if (event->type() == QEvent::Show && object->isWidgetType()) {
             QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(object);
             if (shown && shown->role() == QAccessible::Notification)
-                notifications << shown->text(QAccessible::Name);
+                notifications << heard(shown);
         }
         return false;
     }

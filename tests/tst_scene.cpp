@@ -214,14 +214,20 @@ void tst_Scene::messages_are_spoken()
                                QStringLiteral("The correct angle was 130\u00B0")};
     for (const QString &message : messages)
         scene.show_message(message);
-    QCOMPARE(spoken.notifications, messages);
+    // Read aloud without the symbols, which would be named after their pictures.
+    const QStringList said{QStringLiteral("Try again! Lives left: 2"),
+                           QStringLiteral("Try again! Lives left: 1"),
+                           QStringLiteral("Better luck next time!"),
+                           QStringLiteral("Better luck next time!"),
+                           QStringLiteral("The correct angle was 130\u00B0")};
+    QCOMPARE(spoken.notifications, said);
 
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&scene.window());
     QStringList found;
     for (int i = 0; i < window->childCount(); ++i)
         if (window->child(i)->role() == QAccessible::Notification)
-            found << window->child(i)->text(QAccessible::Name);
-    QCOMPARE(found, QStringList{messages.last()});
+            found << heard(window->child(i));
+    QCOMPARE(found, QStringList{said.last()});
 }
 
 // Each step redraws only around the pointer; what is on screen afterwards must be

@@ -5,35 +5,114 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
 
-constexpr char announces[] = "zirkova_announces";
+// The accessible role a widget is given, which Qt gives no plain widget.
+constexpr char role_property[] = "zirkova_accessible_role";
+constexpr char words_name[] = "zirkova_announced_words";
+constexpr char dialog_announcer_name[] = "zirkova_dialog_announcer";
 
-QAccessibleInterface *announcer_interface(const QString &, QObject *object)
+QAccessibleInterface *interface_with_role(const QString &, QObject *object)
 {
-    if (!object->isWidgetType() || !object->property(announces).toBool())
+    if (!object->isWidgetType())
         return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+    const QVariant role = object->property(role_property);
+    if (!role.isValid())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Role(role.toInt()));
+}
+
+void give_role(QWidget *widget, QAccessible::Role role)
+{
+    // Qt keeps factories only once the application exists, which any widget implies.
+    static const bool installed = (QAccessible::installFactory(interface_with_role), true);
+    Q_UNUSED(installed);
+    widget->setProperty(role_property, int(role));
+    // A widget made while a reader listens has had its interface built already, as it
+    // was added to its parent, with the role of a plain widget; built again, it gets
+    // the one given.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface *built = QAccessible::queryAccessibleInterface(widget);
+        if (built && built->role() != role)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(built));
+    }
+}
+
+// The words as readers find them; the player sees them drawn by the scene or the dialog.
+class Unpainted : public QLabel
+{
+public:
+    explicit Unpainted(QWidget *parent) : QLabel(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+QLabel *words_of(const QWidget *announcer)
+{
+    return announcer->findChild<QLabel *>(QLatin1String(words_name), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
 
 void make_announcer(QWidget *widget)
 {
-    // Qt keeps factories only once the application exists, which any widget implies.
-    static const bool installed = (QAccessible::installFactory(announcer_interface), true);
-    Q_UNUSED(installed);
-    widget->setProperty(announces, true);
+    give_role(widget, QAccessible::Notification);
+    auto *words = new Unpainted(widget);
+    words->setObjectName(QLatin1String(words_name));
+    words->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void make_frame(QWidget *window)
+{
+    give_role(window, QAccessible::Window);
+}
+
+void hold_text(QWidget *announcer, const QString &text)
+{
+    QLabel *words = words_of(announcer);
+    words->setText(text);
+    // Readers that review the screen place the words where the announcer is.
+    words->setGeometry(announcer->rect());
+}
+
+QString held_text(const QWidget *announcer)
+{
+    return words_of(announcer)->text();
 }
 
 void announce(QWidget *announcer, const QString &text)
 {
     // Readers speak a notification when it starts showing, so it is shown afresh.
     announcer->hide();
-    announcer->setAccessibleName(text);
+    hold_text(announcer, text);
     announcer->show();
+}
+
+void add_text_for_readers(QWidget *parent, const QString &text, const QRect &where)
+{
+    auto *label = new Unpainted(parent);
+    label->setText(text);
+    label->setGeometry(where);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QWidget *announcer_for(QWidget *dialog)
+{
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget() : dialog;
+    const QString name = QLatin1String(dialog_announcer_name);
+    if (auto *found = owner->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+        return found;
+    auto *announcer = new QWidget(owner);
+    announcer->setObjectName(name);
+    make_announcer(announcer);
+    announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcer->hide();
+    return announcer;
 }

@@ -3,17 +3,43 @@
 
 #pragma once
 
+class QRect;
 class QString;
 class QWidget;
 
 // Screen readers speak a change of text only where the player's focus is, and the
 // game's messages come while nothing in the main window has focus. A notification that
 // appears is spoken wherever it is, so messages are told through one.
+//
+// Readers take what a notification says from the labels inside it: they speak that,
+// show it in braille and keep it in their list of notifications. So the announcer holds
+// a label with the words, which is for readers only and draws nothing; the announcer
+// itself has no accessible name, or readers would leave that label out as a repeat.
 
-// Gives `widget` the accessible role of a notification. Call before anything has
-// asked for its accessible interface: the role is fixed when that is first built.
+// Gives `widget` the accessible role of a notification and its label.
 void make_announcer(QWidget *widget);
 
 // Has the screen reader speak `text` once, now, even when it is the text of last time.
-// The announcer keeps it as its accessible name, so it can be found there afterwards.
+// The announcer keeps it, so it can be found there afterwards.
 void announce(QWidget *announcer, const QString &text);
+
+// Gives the announcer `text` to hold without telling anyone, as a screen reader finds
+// it when it looks.
+void hold_text(QWidget *announcer, const QString &text);
+
+// What the announcer holds.
+QString held_text(const QWidget *announcer);
+
+// The announcer for what `dialog` says, made on first use. It is not inside the dialog:
+// readers that speak a notification with the labels of the dialog around it would then
+// say the words twice. It belongs to the window the dialog is over, or to the dialog
+// when it has none.
+QWidget *announcer_for(QWidget *dialog);
+
+// Gives the top-level `window` the accessible role of a frame, which readers name when
+// it appears; Qt gives a plain widget that of a filler, which they pass over.
+void make_frame(QWidget *window);
+
+// Text that screen readers find at `where` in `parent`, reviewing the screen, where the
+// scene draws it; it draws nothing itself.
+void add_text_for_readers(QWidget *parent, const QString &text, const QRect &where);

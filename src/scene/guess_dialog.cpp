@@ -17,8 +17,6 @@ GuessDialog::GuessDialog(QWidget *parent)
     , field_(new QLineEdit)
     , complaint_(new QLabel)
 {
-    // Before anything else touches the complaint, which could fix its role.
-    make_announcer(complaint_);
     setWindowTitle(QStringLiteral("Zirkova"));
 
     const QString prompt = QStringLiteral("Your answer (0\u2013180, multiple of 10):");
@@ -56,6 +54,7 @@ std::optional<Answer> GuessDialog::ask()
     answer_.reset();
     field_->clear();
     complaint_->hide();
+    announcer_for(this)->hide();
     field_->setFocus();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
@@ -72,7 +71,8 @@ void GuessDialog::accept()
     }
     answer_.reset();
     complaint_->setText(complaint(std::get<Refusal>(reading), locale()));
-    announce(complaint_, complaint_->text());
+    complaint_->show();
+    announce(announcer_for(this), complaint_->text());
     field_->selectAll();
     field_->setFocus();
 }

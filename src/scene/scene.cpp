@@ -3,6 +3,8 @@
 
 #include "scene/scene.h"
 
+#include "game/spoken_form.h"
+
 #include "scene/alarm.h"
 #include "scene/announcer.h"
 #include "scene/scene_window.h"
@@ -18,6 +20,8 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QRect>
 #include <QTimer>
 
 #include <cerrno>
@@ -28,6 +32,22 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Where-am-I on the question's field gives what the message line says, the lives left
+// among it, while the question covers the scene; readers say it as the question opens.
+// It is set while the question is closed: readers speak a change of it on the field
+// that has the focus, which would tell the message twice.
+void remind(GuessDialog *dialog, const QWidget *announcer)
+{
+    if (!dialog)
+        return;
+    if (auto *field = dialog->findChild<QLineEdit *>())
+        field->setAccessibleDescription(held_text(announcer));
+}
+
+} // namespace
 
 Scene::Scene(const QImage &picture)
     : s(std::make_unique<SceneWindow>(picture))
@@ -49,11 +69,16 @@ Scene::Scene(const QImage &picture)
     r->go_to({0, -260});
     r->write(hint, style_hint);
 
-    // Where the message line is, for screen readers only: `r` draws it.
+    // For screen readers, which find no text in a drawing: the window's name, as the
+    // dialog's, since the program sets no title; the title and the message line as
+    // text where `pen` and `r` draw them. The message line is the announcer.
+    make_frame(s.get());
+    s->setAccessibleName(QStringLiteral("Zirkova"));
+    add_text_for_readers(s.get(), QStringLiteral("ZIRKOVA"), QRect(0, 0, scene_size.width(), 80));
     make_announcer(announcer_);
     announcer_->setGeometry(0, scene_size.height() - 80, scene_size.width(), 80);
     announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    announcer_->setAccessibleName(hint);
+    hold_text(announcer_, hint);
 
     // The arrow: a base 20 units wide across the heading, the apex 10 units ahead.
     t->hide();
@@ -83,6 +108,7 @@ void Scene::build_dialog()
     if (dialog_)
         return;
     dialog_ = new GuessDialog(s.get());
+    remind(dialog_, announcer_);
     dialog_->ensurePolished();
     dialog_->adjustSize();
     // Its native window too; without the attribute, Qt would make every other child
@@ -133,7 +159,8 @@ void Scene::show_message(const QString &text)
 {
     r->clear();
     r->write(text, style_message);
-    announce(announcer_, text);
+    announce(announcer_, spoken_form(text));
+    remind(dialog_, announcer_);
 }
 
 namespace {

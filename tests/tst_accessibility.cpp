@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
+#include "scene/guess_dialog.h"
+#include "scene/scene.h"
+#include "scene/scene_window.h"
+#include "spoken.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+// What a screen reader finds of the game, read from the accessible tree as a reader
+// reads it: the window's name and role, the texts where they are drawn, and what the
+// question and its complaints tell.
+class tst_Accessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void window_is_a_named_frame();
+    void texts_where_drawn_data();
+    void texts_where_drawn();
+    void question_gives_the_message();
+    void complaint_is_told_outside_the_dialog();
+};
+
+namespace {
+
+QImage blank()
+{
+    QImage picture(1, 1, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+// The texts of the window's static texts that cover `point`, in window pixels.
+QStringList texts_at(SceneWindow &window, QPoint point)
+{
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&window);
+    const QPoint on_screen = window.mapToGlobal(point);
+    QStringList found;
+    for (int i = 0; i < frame->childCount(); ++i) {
+        QAccessibleInterface *child = frame->child(i);
+        for (QAccessibleInterface *text : {child, child->childCount() ? child->child(0) : nullptr})
+            if (text && text->role() == QAccessible::StaticText && text->rect().contains(on_screen))
+                found << text->text(QAccessible::Name);
+    }
+    return found;
+}
+
+} // namespace
+
+// Readers name a frame when it appears; the program sets no title, so the name is the
+// accessible one only.
+void tst_Accessibility::window_is_a_named_frame()
+{
+    Scene scene(blank());
+    scene.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&scene.window());
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Zirkova"));
+    QCOMPARE(scene.window().windowTitle(), QString());
+}
+
+// Reviewing the screen, a reader finds the title where it stands on y = 220 and the
+// message line where it stands on y = -260, as text, the message without its symbol.
+void tst_Accessibility::texts_where_drawn_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QStringList>("texts");
+
+    // Window pixels: the origin is at (350, 275) and y grows downwards; each point is a
+    // little above where its text stands.
+    const QPoint title(350, 275 - 220 - 10);
+    const QPoint message_line(350, 275 + 260 - 10);
+    QTest::newRow("title") << QString() << title << QStringList{QStringLiteral("ZIRKOVA")};
+    QTest::newRow("hint") << QString() << message_line
+                          << QStringList{QStringLiteral("(Hint: answer is a multiple of 10\u00B0)")};
+    QTest::newRow("try again") << QStringLiteral("\u274C Try again! Lives left: 2") << message_line
+                               << QStringList{QStringLiteral("Try again! Lives left: 2")};
+    QTest::newRow("win") << QStringLiteral("\u2705 Correct! The angle was 0\u00B0") << message_line
+                         << QStringList{QStringLiteral("Correct! The angle was 0\u00B0")};
+    QTest::newRow("title after a message") << QStringLiteral("Game cancelled.") << title
+                                           << QStringList{QStringLiteral("ZIRKOVA")};
+}
+
+void tst_Accessibility::texts_where_drawn()
+{
+    QFETCH(QString, message);
+    QFETCH(QPoint, at);
+    QFETCH(QStringList, texts);
+
+    Scene scene(blank());
+    scene.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+    if (!message.isEmpty())
+        scene.show_message(message);
+    QCOMPARE(texts_at(scene.window(), at), texts);
+}
+
+// While the question covers the scene, where-am-I on its field gives what the message
+// line says, the lives left among it.
+void tst_Accessibility::question_gives_the_message()
+{
+    Scene scene(blank());
+    scene.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+    scene.show_message(QStringLiteral("\u274C Try again! Lives left: 1"));
+    QString described;
+    QTimer::singleShot(0, &scene.window(), [&] {
+        QWidget *question = QApplication::activeModalWidget();
+        QVERIFY(question);
+        described = question->findChild<QLineEdit *>()->accessibleDescription();
+        QTest::keyClick(question->findChild<QLineEdit *>(), Qt::Key_Escape);
+    });
+    QCOMPARE(scene.ask_guess().has_value(), false);
+    QCOMPARE(described, QStringLiteral("Try again! Lives left: 1"));
+}
+
+// A reader speaks a notification with the labels of the dialog around it; inside the
+// dialog, the complaint would be said twice.
+void tst_Accessibility::complaint_is_told_outside_the_dialog()
+{
+    QWidget window;
+    window.show();
+    GuessDialog dialog(&window);
+    Spoken spoken;
+    QTimer::singleShot(0, &dialog, [&] {
+        QLineEdit *field = dialog.findChild<QLineEdit *>();
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    QCOMPARE(dialog.ask().has_value(), false);
+    QCOMPARE(spoken.notifications, QStringList{QStringLiteral("That is not a number. Please type a number from 0 to 180.")});
+
+    QAccessibleInterface *in_dialog = QAccessible::queryAccessibleInterface(&dialog);
+    QAccessibleInterface *in_window = QAccessible::queryAccessibleInterface(&window);
+    int notifications = 0;
+    for (int i = 0; i < in_window->childCount(); ++i) {
+        if (in_window->child(i)->role() != QAccessible::Notification)
+            continue;
+        ++notifications;
+        for (QAccessibleInterface *up = in_window->child(i); up; up = up->parent())
+            QVERIFY(up != in_dialog);
+    }
+    QCOMPARE(notifications, 1);
+}
+
+QTEST_MAIN(tst_Accessibility)
+#include "tst_accessibility.moc"

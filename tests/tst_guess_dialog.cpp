@@ -417,6 +417,7 @@ void tst_GuessDialog::complaint_reads_data()
 
 // The complaint reads at 4.5:1 or more against the panel as it is drawn, in light and
 // dark themes alike: measured on the drawn panel, between its text and what is around.
+// Drawn by each theme, the panel still fits between the title and the scale.
 void tst_GuessDialog::complaint_reads()
 {
     QFETCH(QString, style);
@@ -434,8 +435,9 @@ void tst_GuessDialog::complaint_reads()
 
     Window open;
     QImage panel;
-    QRect complaint_at;
+    QRect complaint_at, panel_at;
     open.ask([&] {
+        panel_at = open.panel.geometry();
         open.type(QStringLiteral("abc"));
         QTest::keyClick(open.field, Qt::Key_Return);
         if (QLabel *label = open.visible_label(complaint)) {
@@ -448,6 +450,8 @@ void tst_GuessDialog::complaint_reads()
     QApplication::setPalette(before);
 
     QVERIFY(!panel.isNull());
+    QVERIFY2(QRect(0, 56, 700, 63).contains(panel_at),
+             qPrintable(QStringLiteral("rows %1 to %2").arg(panel_at.top()).arg(panel_at.bottom())));
     // The background is the colour most of the complaint's box shows; the text's own
     // colour is the one furthest from it there.
     QHash<QRgb, int> counts;
@@ -461,7 +465,7 @@ void tst_GuessDialog::complaint_reads()
     double best = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         best = std::max(best, contrast(it.key(), background));
-    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg("the complaint")
                                      .arg(QColor(background).name()).arg(best)));
     // And the panel is not simply the window's colour behind it: it is the panel's.
     QCOMPARE(QColor(background), open.panel.palette().color(open.panel.backgroundRole()));

@@ -15,7 +15,8 @@ expect_centred_at() {
     [[ "$WIDTH x $HEIGHT" == "700 x 550" ]] || fail "$case: the window is $WIDTH x $HEIGHT"
     ((x >= $1 - 1 && x <= $1 + 1 && y >= $2 - 1 && y <= $2 + 1)) \
         || fail "$case: the window's centre is at $x, $y, not $1, $2"
-    [[ $(pointer_heading) =~ ^[0-9]+$ ]] || fail "$case: the pointer is not where it belongs"
+    # Read at rest, before or after the sweep.
+    wait_for 2 eval '[[ $(pointer_heading) =~ ^[0-9]+$ ]]' || fail "$case: the pointer is not where it belongs"
 }
 
 case="two monitors, the right one primary"
@@ -39,7 +40,8 @@ expect_scene_centred_in() {
         sleep 0.1
     done
     [[ "$WIDTH x $HEIGHT" == "$1" ]] || fail "$case: the window is $WIDTH x $HEIGHT, not $1"
-    [[ $(pointer_heading) =~ ^[0-9]+$ ]] || fail "$case: the pointer is not in the middle of the window"
+    wait_for 2 eval '[[ $(pointer_heading) =~ ^[0-9]+$ ]]' \
+        || fail "$case: the pointer is not in the middle of the window"
     wait_for 10 dialog >/dev/null || fail "$case: no question in the middle of the window"
 }
 
@@ -67,6 +69,17 @@ wait_for 5 viewable "$main" || fail "$case: the question came without its window
 wait_for 5 dialog >/dev/null || fail "$case: no question came"
 echo "$case: the question came with its window"
 answer Escape
+close_and_expect_exit_0
+kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null || true; pids=()
+
+case="a screen smaller than the window, 640 x 480"
+SCREEN_SIZE=640x480 start_display
+start_game
+find_main_window
+read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | awk '{print $1, $2, $3, $4}')
+((main_x - left >= 0 && main_y - top >= 0 && main_x + WIDTH + right <= 640 && main_y + HEIGHT + bottom <= 480)) \
+    || fail "$case: the window, $WIDTH x $HEIGHT at $main_x, $main_y inside a frame of $left $right $top $bottom, is not all on screen"
+echo "$case: made $WIDTH x $HEIGHT, frame and title bar on screen"
 close_and_expect_exit_0
 kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null || true; pids=()
 

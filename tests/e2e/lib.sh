@@ -74,7 +74,8 @@ start_game() {
 visible_windows() { xdotool search --onlyvisible --pid "$game" 2>/dev/null; }
 
 # Where the main window's inner area is; read again until the window manager has
-# settled it.
+# settled it and, with a picture of our own at one to one, until the scene is drawn
+# there with no question over it.
 find_main_window() {
     wait_for 10 visible_windows >/dev/null || fail "no window appeared"
     main=$(visible_windows | head -n 1)
@@ -82,21 +83,25 @@ find_main_window() {
     for _ in $(seq 20); do
         # xwininfo, unlike xdotool, gives the inner area's place on the screen.
         info=$(xwininfo -id "$main" | grep -E 'Absolute|Width:|Height:')
-        [[ "$info" == "$previous" ]] && break
+        if [[ "$info" == "$previous" ]]; then
+            read_main_window "$info"
+            [[ -f "$work/angle.png" ]] && ((WIDTH >= 700 && HEIGHT >= 550)) || break
+            band_shows_picture && break
+        fi
         previous=$info
         sleep 0.1
     done
-    main_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-    main_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-    WIDTH=$(awk '/Width:/ {print $NF}' <<<"$info")
-    HEIGHT=$(awk '/Height:/ {print $NF}' <<<"$info")
+    read_main_window "$info"
+}
+
+read_main_window() {
+    main_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$1")
+    main_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$1")
+    WIDTH=$(awk '/Width:/ {print $NF}' <<<"$1")
+    HEIGHT=$(awk '/Height:/ {print $NF}' <<<"$1")
     # Where the scene's own pixels start: a larger window shows it centred, one to one.
     scene_x=$((main_x + (WIDTH > 700 ? (WIDTH - 700) / 2 : 0)))
     scene_y=$((main_y + (HEIGHT > 550 ? (HEIGHT - 550) / 2 : 0)))
-    # Drawn, and no question yet, once the question's band shows the picture.
-    if [[ -f "$work/angle.png" ]] && ((WIDTH >= 700 && HEIGHT >= 550)); then
-        wait_for 5 band_shows_picture || true
-    fi
 }
 
 # The centre of the main window's frame, as "x y": where the player sees the window.

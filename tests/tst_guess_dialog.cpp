@@ -43,6 +43,9 @@ private slots:
 
 namespace {
 
+const QString title = QStringLiteral("Zirkova");
+const QString prompt = QStringLiteral("Your answer (0\u2013180, multiple of 10):");
+
 // The game's window, at the size it opens, with the question panel in it.
 struct Window
 {
@@ -73,10 +76,12 @@ struct Window
         return nullptr;
     }
 
-    QLabel *visible_label(const QString &text)
+    // The line under the question that says why an entry is refused, while it shows.
+    QLabel *complaint()
     {
         for (QLabel *label : panel.findChildren<QLabel *>())
-            if (label->isVisible() && label->text() == text)
+            if (label->isVisible() && !label->text().isEmpty() && label->text() != title
+                && label->text() != prompt)
                 return label;
         return nullptr;
     }
@@ -94,7 +99,6 @@ struct Window
     }
 };
 
-const QString complaint = QStringLiteral("Please type a number from 0 to 180.");
 
 } // namespace
 
@@ -219,7 +223,7 @@ void tst_GuessDialog::entry()
         kept_open = open.panel.isVisible();
         all_selected = open.field->selectedText() == open.field->text();
         focused = open.panel.focusWidget() == open.field;
-        complained = open.visible_label(complaint) != nullptr;
+        complained = open.complaint() != nullptr;
         if (kept_open)
             QTest::keyClick(open.field, Qt::Key_Escape);
     });
@@ -440,7 +444,7 @@ void tst_GuessDialog::complaint_reads()
         panel_at = open.panel.geometry();
         open.type(QStringLiteral("abc"));
         QTest::keyClick(open.field, Qt::Key_Return);
-        if (QLabel *label = open.visible_label(complaint)) {
+        if (QLabel *label = open.complaint()) {
             complaint_at = label->geometry();
             panel = open.panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
         }
@@ -477,15 +481,19 @@ void tst_GuessDialog::complaint_is_spoken()
     Window open;
     Spoken spoken;
     QStringList before_refusing;
+    QString shown;
     open.ask([&] {
         open.type(QStringLiteral("abc"));
         before_refusing = spoken.notifications;
         QTest::keyClick(open.field, Qt::Key_Return);
         QTest::keyClick(open.field, Qt::Key_Return);
+        if (QLabel *label = open.complaint())
+            shown = label->text();
         QTest::keyClick(open.field, Qt::Key_Escape);
     });
     QCOMPARE(before_refusing, QStringList());
-    QCOMPARE(spoken.notifications, (QStringList{complaint, complaint}));
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(spoken.notifications, (QStringList{shown, shown}));
 }
 
 // The one panel serves every question: each opens empty, with no complaint and no

@@ -40,7 +40,7 @@ QImage grab(QRect part)
             .toImage();
 }
 
-const QRect dialog_corner(12, 12, 120, 30); // where the dialog opens: its prompt
+const QRect dialog_corner(90, 66, 120, 30); // where the question's panel opens: its prompt
 const QRect pointer_area(220, 270, 260, 170); // all the pointer sweeps over
 
 struct Delays
@@ -96,7 +96,7 @@ std::optional<Delays> play_once(const QString &program)
     QProcess::execute(QStringLiteral("xdotool"), {"key", "Return"});
     until([&] { return grab(dialog_corner) != dialog; }, 5000);
     const double answered = ms();
-    // Where the dialog was, the window shows its background until it has redrawn there.
+    // Where the panel was, the window shows the scene until the next question.
     until([&] { return grab(dialog_corner) == scene_corner; }, 5000);
     until([&] { return grab(dialog_corner) != scene_corner; }, 5000);
     const double later_shown = ms();

@@ -40,10 +40,9 @@ idle_and_memory() {
     # The pointer has rested and swept by 1.3 s; the first question opens at about 2.7 s.
     sleep "$(awk -v t=$(( ($(date +%s%N) - shown) / 1000000 )) 'BEGIN { print (1400 - t) / 1000 }')"
     local a=$(cpu_ms "$game"); sleep 1; local b=$(cpu_ms "$game")
-    for _ in $(seq 300); do
-        dialog=$(xdotool search --onlyvisible --name '^Zirkova$' 2>/dev/null | head -n 1) && [[ -n $dialog ]] && break
-        sleep 0.01
-    done
+    # The question opens inside the window at about 2.7 s.
+    dialog=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1)
+    sleep "$(awk -v t=$(( ($(date +%s%N) - shown) / 1000000 )) 'BEGIN { print (2700 - t) / 1000 }')"
     sleep 0.3
     local c=$(cpu_ms "$game"); sleep 2; local d=$(cpu_ms "$game")
     xdotool windowfocus --sync "$dialog" key Escape

@@ -113,12 +113,18 @@ void tst_Accessibility::question_gives_the_message()
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
     scene.show_message(QStringLiteral("\u274C Try again! Lives left: 1"));
     QString described;
-    QTimer::singleShot(0, &scene.window(), [&] {
-        QWidget *question = QApplication::activeModalWidget();
-        QVERIFY(question);
+    // The question opens once the events already waiting are done with, so the player
+    // waits for it to show.
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, &scene.window(), [&] {
+        auto *question = scene.window().findChild<GuessDialog *>();
+        if (!question || !question->isVisible())
+            return;
+        player.stop();
         described = question->findChild<QLineEdit *>()->accessibleDescription();
         QTest::keyClick(question->findChild<QLineEdit *>(), Qt::Key_Escape);
     });
+    player.start(1);
     QCOMPARE(scene.ask_guess().has_value(), false);
     QCOMPARE(described, QStringLiteral("Try again! Lives left: 1"));
 }

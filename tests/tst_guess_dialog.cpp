@@ -4,15 +4,24 @@
 #include "scene/guess_dialog.h"
 #include "spoken.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QDialogButtonBox>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+#include <functional>
 
 class tst_GuessDialog : public QObject
 {
@@ -24,23 +33,61 @@ private slots:
     void ending_data();
     void ending();
     void looks();
+    void place_data();
+    void place();
+    void complaint_reads_data();
+    void complaint_reads();
     void complaint_is_spoken();
     void asks_afresh();
 };
 
 namespace {
 
-// Opens a dialog as the game does and types `text` into it.
-struct OpenDialog
-{
-    GuessDialog dialog;
-    QLineEdit *field;
+const QString title = QStringLiteral("Zirkova");
+const QString prompt = QStringLiteral("Your answer (0\u2013180, multiple of 10):");
 
-    explicit OpenDialog(const QString &text, const QLocale &locale = QLocale::c(), bool pasted = false)
+// The game's window, at the size it opens, with the question panel in it.
+struct Window
+{
+    QWidget window;
+    GuessDialog panel{&window};
+    QLineEdit *field = panel.findChild<QLineEdit *>();
+
+    explicit Window(QSize size = QSize(700, 550))
     {
-        dialog.setLocale(locale);
-        dialog.open();
-        field = dialog.findChild<QLineEdit *>();
+        window.resize(size);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Asks, and plays `player` once the question is open, as the player would.
+    std::optional<Answer> ask(const std::function<void()> &player)
+    {
+        QTimer::singleShot(0, &panel, player);
+        return panel.ask();
+    }
+
+    QPushButton *button(const QString &text)
+    {
+        for (QPushButton *button : panel.findChildren<QPushButton *>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+
+    // The line under the question that says why an entry is refused, while it shows.
+    QLabel *complaint()
+    {
+        for (QLabel *label : panel.findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty() && label->text() != title
+                && label->text() != prompt)
+                return label;
+        return nullptr;
+    }
+
+    void type(const QString &text, bool pasted = false)
+    {
         if (pasted) {
             QApplication::clipboard()->setText(text);
             field->paste();
@@ -50,16 +97,12 @@ struct OpenDialog
         for (const QChar ch : text)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
-
-    QPushButton *button(QDialogButtonBox::StandardButton which)
-    {
-        return dialog.findChild<QDialogButtonBox *>()->button(which);
-    }
 };
+
 
 } // namespace
 
-// The entry reader has its own tests; these show that the dialog follows it.
+// The entry reader has its own tests; these show that the panel follows it.
 void tst_GuessDialog::entry_data()
 {
     QTest::addColumn<QString>("typed");
@@ -100,8 +143,8 @@ void tst_GuessDialog::entry_data()
         "That is too long to read. Please type a number from 0 to 180.", QLocale::c(), true);
 }
 
-// OK either closes the dialog with the value, or keeps it open with the complaint
-// about that entry, and the entry selected for correction.
+// OK either closes the panel with the value, or keeps it open with a complaint and
+// the entry selected for correction.
 void tst_GuessDialog::entry()
 {
     QFETCH(QString, typed);
@@ -110,115 +153,314 @@ void tst_GuessDialog::entry()
     QFETCH(double, value);
     QFETCH(QString, complaint);
 
-    OpenDialog open(typed, locale, pasted);
-    QTest::keyClick(open.field, Qt::Key_Return);
+    Window open;
+    open.panel.setLocale(locale);
+    bool kept_open = false, all_selected = false, focused = false;
+    QString complained;
+    const std::optional<Answer> answer = open.ask([&] {
+        open.type(typed, pasted);
+        QTest::keyClick(open.field, Qt::Key_Return);
+        kept_open = open.panel.isVisible();
+        all_selected = open.field->selectedText() == open.field->text();
+        focused = open.panel.focusWidget() == open.field;
+        if (QLabel *label = open.complaint())
+            complained = label->text();
+        if (kept_open)
+            QTest::keyClick(open.field, Qt::Key_Escape);
+    });
 
     const bool accepted = complaint.isEmpty();
-    QCOMPARE(open.dialog.isVisible(), !accepted);
-    QCOMPARE(open.dialog.answer().has_value(), accepted);
+    QCOMPARE(kept_open, !accepted);
+    QCOMPARE(answer.has_value(), accepted);
     if (accepted) {
-        QCOMPARE(open.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(open.dialog.answer()->value, value);
+        QCOMPARE(answer->value, value);
     } else {
-        QCOMPARE(open.field->selectedText(), open.field->text());
-        QCOMPARE(open.dialog.focusWidget(), open.field);
-        const auto labels = open.dialog.findChildren<QLabel *>();
-        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *label) {
-            return label->isVisible() && label->text() == complaint;
-        }));
+        QVERIFY(all_selected);
+        QVERIFY(focused);
+        QCOMPARE(complained, complaint);
     }
 }
 
 void tst_GuessDialog::ending_data()
 {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("menu_open");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("OK button") << "ok" << true;
-    QTest::newRow("Enter") << "enter" << true;
-    QTest::newRow("Cancel button") << "cancel" << false;
-    QTest::newRow("Escape") << "escape" << false;
-    QTest::newRow("closing the dialog's window") << "close" << false;
+    QTest::newRow("OK button") << "ok" << false << true;
+    QTest::newRow("Enter") << "enter" << false << true;
+    QTest::newRow("Cancel button") << "cancel" << false << false;
+    QTest::newRow("Escape") << "escape" << false << false;
+    QTest::newRow("closing the game's window") << "close" << false << false;
+    QTest::newRow("OK, the field's menu open") << "ok" << true << true;
+    QTest::newRow("Cancel, the field's menu open") << "cancel" << true << false;
+    QTest::newRow("closing the window, the field's menu open") << "close" << true << false;
 }
 
+// Each way out ends the question and takes the panel, and the field's menu if it is
+// open, off the window.
 void tst_GuessDialog::ending()
 {
     QFETCH(QString, how);
+    QFETCH(bool, menu_open);
     QFETCH(bool, accepted);
 
-    OpenDialog open(QStringLiteral("70"));
-    if (how == "ok")
-        QTest::mouseClick(open.button(QDialogButtonBox::Ok), Qt::LeftButton);
-    else if (how == "enter")
-        QTest::keyClick(open.field, Qt::Key_Enter);
-    else if (how == "cancel")
-        QTest::mouseClick(open.button(QDialogButtonBox::Cancel), Qt::LeftButton);
-    else if (how == "escape")
-        QTest::keyClick(open.field, Qt::Key_Escape);
-    else
-        open.dialog.close();
+    Window open;
+    QPointer<QMenu> menu;
+    const std::optional<Answer> answer = open.ask([&] {
+        open.type(QStringLiteral("70"));
+        if (menu_open) {
+            QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                          open.field->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(open.field, &right_click);
+            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QVERIFY(menu->isVisible());
+        }
+        if (how == "ok")
+            menu_open ? open.button("OK")->click()
+                      : QTest::mouseClick(open.button("OK"), Qt::LeftButton);
+        else if (how == "enter")
+            QTest::keyClick(open.field, Qt::Key_Enter);
+        else if (how == "cancel")
+            menu_open ? open.button("Cancel")->click()
+                      : QTest::mouseClick(open.button("Cancel"), Qt::LeftButton);
+        else if (how == "escape")
+            QTest::keyClick(open.field, Qt::Key_Escape);
+        else
+            open.window.close();
+    });
 
-    QVERIFY(!open.dialog.isVisible());
-    QCOMPARE(open.dialog.result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
-    QCOMPARE(open.dialog.answer().has_value(), accepted);
+    QVERIFY(!open.panel.isVisible());
+    QCOMPARE(answer.has_value(), accepted);
     if (accepted)
-        QCOMPARE(open.dialog.answer()->value, 70.0);
+        QCOMPARE(answer->value, 70.0);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    if (menu_open) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!menu);
+    }
 }
 
 void tst_GuessDialog::looks()
 {
-    OpenDialog open{QString()};
-    QCOMPARE(open.dialog.windowTitle(), QStringLiteral("Zirkova"));
-    QCOMPARE(open.field->text(), QString());
-    QCOMPARE(open.dialog.focusWidget(), open.field);
-    for (const QLabel *label : open.dialog.findChildren<QLabel *>())
-        QVERIFY2(label->isVisible() == !label->text().startsWith("Please"), qPrintable(label->text()));
+    Window open;
+    QStringList shown;
+    QAccessibleInterface *panel = nullptr;
+    bool focused = false;
+    QString entry = QStringLiteral("not asked");
+    open.ask([&] {
+        for (const QLabel *label : open.panel.findChildren<QLabel *>())
+            if (label->isVisible())
+                shown << label->text();
+        focused = open.panel.focusWidget() == open.field && open.field->hasFocus();
+        entry = open.field->text();
+        panel = QAccessible::queryAccessibleInterface(&open.panel);
+        QTest::keyClick(open.field, Qt::Key_Escape);
+    });
+    QCOMPARE(shown, (QStringList{"Zirkova", "Your answer (0\u2013180, multiple of 10):"}));
+    QVERIFY(focused);
+    QCOMPARE(entry, QString());
     QCOMPARE(open.field->accessibleName(), QStringLiteral("Your answer (0\u2013180, multiple of 10):"));
-    const auto labels = open.dialog.findChildren<QLabel *>();
-    QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *label) {
+    const auto labels = open.panel.findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *label) {
         return label->text() == QStringLiteral("Your answer (0\u2013180, multiple of 10):")
-                && label->buddy() == label->parentWidget()->findChild<QLineEdit *>();
+                && label->buddy() == open.field;
     }));
+    QVERIFY(open.button("OK"));
+    QVERIFY(open.button("Cancel"));
+    QVERIFY(panel);
+    QCOMPARE(panel->role(), QAccessible::Dialog);
+    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Zirkova"));
+    QVERIFY(panel->state().modal);
+    // Inside the game's window, not a window of its own.
+    QVERIFY(!open.panel.isWindow());
+    QCOMPARE(open.panel.window(), &open.window);
 }
 
-// Every refusal is spoken, the second in a row too; opening the dialog speaks none.
+void tst_GuessDialog::place_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("band"); // the rows and columns the panel must keep within
+
+    // The band is the scene's rows 56 to 118, between the title's box (which ends at
+    // row 55) and the "90°" label (from row 122) above the scale, across the scene.
+    QTest::newRow("700 x 550, as it opens") << QSize(700, 550) << QRect(0, 56, 700, 63);
+    QTest::newRow("full screen, 1280 x 1024: centred") << QSize(1280, 1024) << QRect(290, 293, 700, 63);
+    QTest::newRow("maximised, 1280 x 996: centred") << QSize(1280, 996) << QRect(290, 279, 700, 63);
+    // 640 x 455 shows the scene at 455 / 550 of its size, 579 pixels wide from x 30.5.
+    const double scale = 455.0 / 550;
+    QTest::newRow("a 640 x 480 screen, 640 x 455: scaled")
+            << QSize(640, 455)
+            << QRectF(30.5, 56 * scale, 700 * scale, 63 * scale).toAlignedRect();
+}
+
+// The panel lies between the title and the scale, centred on the scene, the same place
+// for every question.
+void tst_GuessDialog::place()
+{
+    QFETCH(QSize, window);
+    QFETCH(QRect, band);
+
+    Window open(window);
+    QList<QRect> places;
+    for (int question = 0; question < 2; ++question)
+        open.ask([&] {
+            places << open.panel.geometry();
+            QTest::keyClick(open.field, Qt::Key_Escape);
+        });
+    QCOMPARE(places.size(), 2);
+    QCOMPARE(places[1], places[0]);
+    const QRect at = places[0];
+    QVERIFY2(band.contains(at), qPrintable(QStringLiteral("the panel is at %1,%2 %3x%4")
+                                           .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+    QVERIFY2(std::abs(at.center().x() - band.center().x()) <= 1, qPrintable(QString::number(at.center().x())));
+}
+
+namespace {
+
+// A palette as qt6ct keeps it: one colour per role, in the order of QPalette's roles.
+QPalette qt6ct_palette(const QString &file)
+{
+    QSettings scheme(file, QSettings::IniFormat);
+    const QStringList colours = scheme.value("ColorScheme/active_colors").toStringList();
+    QPalette palette;
+    for (int role = 0; role < colours.size() && role < QPalette::NColorRoles; ++role)
+        palette.setColor(QPalette::ColorRole(role), QColor(colours[role].trimmed()));
+    return palette;
+}
+
+double luminance(QRgb rgb)
+{
+    auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void tst_GuessDialog::complaint_reads_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("palette_file"); // a qt6ct colour scheme, or the style's own
+
+    QTest::newRow("Fusion") << "Fusion" << "";
+    QTest::newRow("Adwaita-Dark") << "Adwaita-Dark" << "";
+    QTest::newRow("qt6ct's darker") << "Fusion" << "/usr/share/qt6ct/colors/darker.conf";
+    QTest::newRow("Adwaita-HighContrast") << "Adwaita-HighContrast" << "";
+    QTest::newRow("Adwaita-HighContrastInverse") << "Adwaita-HighContrastInverse" << "";
+}
+
+// The complaint reads at 4.5:1 or more against the panel as it is drawn, in light and
+// dark themes alike: measured on the drawn panel, between its text and what is around.
+// Drawn by each theme, the panel still fits between the title and the scale.
+void tst_GuessDialog::complaint_reads()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, palette_file);
+
+    QStyle *drawn_by = QStyleFactory::create(style);
+    if (!drawn_by)
+        QSKIP(qPrintable(style + " is not installed (adwaita-qt6)"));
+    if (!palette_file.isEmpty() && !QFile::exists(palette_file))
+        QSKIP(qPrintable(palette_file + " is not installed (qt6ct)"));
+    const QPalette before = QApplication::palette();
+    QApplication::setStyle(drawn_by);
+    QApplication::setPalette(palette_file.isEmpty() ? drawn_by->standardPalette()
+                                                    : qt6ct_palette(palette_file));
+
+    Window open;
+    QImage panel;
+    QRect complaint_at, panel_at;
+    open.ask([&] {
+        panel_at = open.panel.geometry();
+        open.type(QStringLiteral("abc"));
+        QTest::keyClick(open.field, Qt::Key_Return);
+        if (QLabel *label = open.complaint()) {
+            complaint_at = label->geometry();
+            panel = open.panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        QTest::keyClick(open.field, Qt::Key_Escape);
+    });
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(before);
+
+    QVERIFY(!panel.isNull());
+    QVERIFY2(QRect(0, 56, 700, 63).contains(panel_at),
+             qPrintable(QStringLiteral("rows %1 to %2").arg(panel_at.top()).arg(panel_at.bottom())));
+    // The background is the colour most of the complaint's box shows; the text's own
+    // colour is the one furthest from it there.
+    QHash<QRgb, int> counts;
+    for (int y = complaint_at.top(); y <= complaint_at.bottom(); ++y)
+        for (int x = complaint_at.left(); x <= complaint_at.right(); ++x)
+            ++counts[panel.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(it.key(), background));
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg("the complaint")
+                                     .arg(QColor(background).name()).arg(best)));
+    // And the panel is not simply the window's colour behind it: it is the panel's.
+    QCOMPARE(QColor(background), open.panel.palette().color(open.panel.backgroundRole()));
+}
+
+// Every refusal is spoken, the second in a row too; opening the panel speaks none.
 void tst_GuessDialog::complaint_is_spoken()
 {
+    Window open;
     Spoken spoken;
-    OpenDialog open(QStringLiteral("abc"));
-    QCOMPARE(spoken.notifications, QStringList());
-    QTest::keyClick(open.field, Qt::Key_Return);
-    QTest::keyClick(open.field, Qt::Key_Return);
+    QStringList before_refusing;
+    QString shown;
+    open.ask([&] {
+        open.type(QStringLiteral("abc"));
+        before_refusing = spoken.notifications;
+        QTest::keyClick(open.field, Qt::Key_Return);
+        QTest::keyClick(open.field, Qt::Key_Return);
+        if (QLabel *label = open.complaint())
+            shown = label->text();
+        QTest::keyClick(open.field, Qt::Key_Escape);
+    });
     const QString complaint = QStringLiteral("That is not a number. Please type a number from 0 to 180.");
+    QCOMPARE(before_refusing, QStringList());
+    QCOMPARE(shown, complaint);
     QCOMPARE(spoken.notifications, (QStringList{complaint, complaint}));
 }
 
-// The one dialog serves every question: each opens empty, with no complaint and no
+// The one panel serves every question: each opens empty, with no complaint and no
 // answer left from the last.
 void tst_GuessDialog::asks_afresh()
 {
-    GuessDialog dialog;
-    QLineEdit *field = dialog.findChild<QLineEdit *>();
+    Window open;
     QStringList seen;
     auto answer = [&](const QString &text) {
-        QTimer::singleShot(0, &dialog, [&, text] {
-            seen << field->text();
-            const auto labels = dialog.findChildren<QLabel *>();
+        return open.ask([&, text] {
+            seen << open.field->text();
+            const auto labels = open.panel.findChildren<QLabel *>();
             seen << QString::number(std::count_if(labels.begin(), labels.end(),
                                                   [](QLabel *label) { return label->isVisible(); }));
-            QTest::keyClicks(field, text);
-            QTest::keyClick(field, Qt::Key_Return);
-            if (dialog.isVisible())
-                QTest::keyClick(field, Qt::Key_Escape);
+            QTest::keyClicks(open.field, text);
+            QTest::keyClick(open.field, Qt::Key_Return);
+            if (open.panel.isVisible())
+                QTest::keyClick(open.field, Qt::Key_Escape);
         });
-        return dialog.ask();
     };
     QCOMPARE(answer("abc").has_value(), false);
     const std::optional<Answer> second = answer("40");
     QVERIFY(second.has_value());
     QCOMPARE(second->value, 40.0);
     QCOMPARE(answer(QString()).has_value(), false);
-    QCOMPARE(seen, (QStringList{"", "1", "", "1", "", "1"}));
+    QCOMPARE(seen, (QStringList{"", "2", "", "2", "", "2"}));
 }
 
 QTEST_MAIN(tst_GuessDialog)

@@ -10,7 +10,9 @@ lean=()
 if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time
                clang libclang-rt-14-dev dpkg-dev build-essential debhelper lintian reuse appstream man-db
-               desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core)
+               desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core
+               # themes the question's complaint is measured in
+               adwaita-qt6 qt6ct)
     # The screen reader, without the sound stack and voices it recommends.
     lean=(orca speech-dispatcher)
 fi

@@ -6,6 +6,7 @@
 #include "scene/held_messages.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include <cstdio>
@@ -38,6 +39,9 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
     HeldMessages messages("cannot open the display",
                           {{"Could not find the Qt platform plugin",
                             "cannot start: Qt's platform plugin is missing"}});
+    // Before any window: on Wayland it becomes the window's app id, which desktops
+    // match with the desktop entry of the same name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZIRKOVA_APP_ID));
     auto app = std::make_unique<QApplication>(argc, argv);
     messages.release();
 
@@ -53,5 +57,10 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
         std::exit(1);
     }
     passed_on = qInstallMessageHandler(watch_for_display_loss);
+
+    QIcon icon;
+    for (const int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/data/icons/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     return app;
 }

@@ -139,13 +139,13 @@ void DrawingCursor::write(const QString &text, const TextStyle &style)
     }
     const QRect reach = inked.toAlignedRect().adjusted(-2, -2, 2, 2);
     items_.push_back({std::move(runs), font, pen_colour_, reach});
-    area_->update(reach);
+    area_->update(on_widget(reach));
 }
 
 void DrawingCursor::clear()
 {
     for (const Item &item : items_)
-        area_->update(item.reach);
+        area_->update(on_widget(item.reach));
     items_.clear();
 }
 
@@ -153,7 +153,7 @@ void DrawingCursor::paint_items(QPainter &painter, const QRegion &dirty) const
 {
     for (const Item &item : items_) {
         // Laying out text is the dearest part of a redraw; most redraws miss it.
-        if (!dirty.intersects(item.reach))
+        if (!dirty.intersects(on_widget(item.reach)))
             continue;
         painter.setFont(item.font);
         painter.setPen(item.colour);
@@ -166,7 +166,12 @@ void DrawingCursor::paint_items(QPainter &painter, const QRegion &dirty) const
     }
 }
 
-QPolygonF DrawingCursor::outline_on_widget() const
+QRect DrawingCursor::on_widget(const QRectF &rect) const
+{
+    return scene_pixels_to_widget(area_->size()).mapRect(rect).toAlignedRect();
+}
+
+QPolygonF DrawingCursor::outline() const
 {
     const QTransform own_to_scene = QTransform::fromScale(along_, across_)
             * QTransform().rotate(heading_)
@@ -180,8 +185,7 @@ QRect DrawingCursor::footprint() const
         return {};
     // The outline and its antialiasing reach past the polygon's own edges.
     const int margin = int(std::ceil(outline_)) + 2;
-    return outline_on_widget().boundingRect().toAlignedRect()
-            .adjusted(-margin, -margin, margin, margin);
+    return on_widget(outline().boundingRect()).adjusted(-margin, -margin, margin, margin);
 }
 
 void DrawingCursor::paint_shape(QPainter &painter) const
@@ -190,5 +194,5 @@ void DrawingCursor::paint_shape(QPainter &painter) const
         return;
     painter.setPen(QPen(pen_colour_, outline_));
     painter.setBrush(fill_colour_);
-    painter.drawPolygon(outline_on_widget());
+    painter.drawPolygon(outline());
 }

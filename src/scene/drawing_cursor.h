@@ -50,19 +50,22 @@ public:
     // Where the shape lies on the widget, in pixels; empty when it is hidden.
     QRect footprint() const;
 
-    // What it has written, where that meets `dirty`; then its shape, if visible.
+    // What it has written, where that meets `dirty` (widget pixels); then its shape, if
+    // visible. `painter` draws in the scene's own pixels (scene_pixels_to_widget).
     void paint_items(QPainter &painter, const QRegion &dirty) const;
     void paint_shape(QPainter &painter) const;
 
 private:
-    QPolygonF outline_on_widget() const;
+    // In the scene's own pixels, as the items are kept: the area may be any size.
+    QPolygonF outline() const;
+    QRect on_widget(const QRectF &rect) const;
 
     // A stretch of text, or one symbol that the cursor draws itself.
     struct Run
     {
         QString text;
         char32_t symbol = 0; // drawn in place of `text` when set
-        QPointF baseline; // where the run starts, on the widget
+        QPointF baseline; // where the run starts, in the scene's own pixels
         double size = 0; // a drawn symbol's side, in pixels
     };
 
@@ -71,7 +74,7 @@ private:
         std::vector<Run> runs;
         QFont font;
         QColor colour;
-        QRect reach; // every pixel the text may ink, on the widget
+        QRect reach; // every pixel the text may ink, in the scene's own pixels
     };
 
     QWidget *area_;

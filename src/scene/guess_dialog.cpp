@@ -4,20 +4,100 @@
 #include "scene/guess_dialog.h"
 
 #include "scene/announcer.h"
+#include "scene/scene_plane.h"
 
-#include <QDialogButtonBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPushButton>
 #include <QSizePolicy>
-#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// A panel inside the window, yet modal all the same: screen readers are told so, and
+// that it is the question's dialog.
+class PanelInterface : public QAccessibleWidget
+{
+public:
+    explicit PanelInterface(QWidget *panel)
+        : QAccessibleWidget(panel, QAccessible::Dialog)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = true;
+        return state;
+    }
+};
+
+QAccessibleInterface *panel_interface(const QString &class_name, QObject *object)
+{
+    if (class_name != QLatin1String("GuessDialog") || !object->isWidgetType())
+        return nullptr;
+    return new PanelInterface(static_cast<QWidget *>(object));
+}
+
+// Relative luminance and contrast ratio, as WCAG defines them for sRGB.
+double luminance(const QColor &colour)
+{
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+            + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The red of a refusal that reads on `background` at 4.5:1 or more, the contrast body
+// text needs: a dark red on a light panel, a light one on a dark panel. Below a
+// luminance of 0.18, light text has the better contrast.
+QColor complaint_colour(const QColor &background)
+{
+    const bool dark = luminance(background) < 0.18;
+    for (int lightness = dark ? 150 : 88; lightness >= 0 && lightness <= 255;
+         lightness += dark ? 4 : -4) {
+        const QColor red = QColor::fromHsl(351, 255, lightness);
+        if (contrast(red, background) >= 4.5)
+            return red;
+    }
+    return dark ? Qt::white : Qt::black;
+}
+
+} // namespace
 
 GuessDialog::GuessDialog(QWidget *parent)
-    : QDialog(parent)
+    : QFrame(parent)
     , field_(new QLineEdit)
     , complaint_(new QLabel)
 {
+    static const bool installed = (QAccessible::installFactory(panel_interface), true);
+    Q_UNUSED(installed);
+    setAccessibleName(QStringLiteral("Zirkova"));
     setWindowTitle(QStringLiteral("Zirkova"));
+    // Drawn from the palette alone, so that the complaint's colour is chosen against
+    // what is really behind it: some styles fill their own panels with colours of
+    // their own.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setAutoFillBackground(true);
+
+    auto *title = new QLabel(QStringLiteral("Zirkova"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
 
     const QString prompt = QStringLiteral("Your answer (0\u2013180, multiple of 10):");
     auto *label = new QLabel(prompt);
@@ -26,28 +106,45 @@ GuessDialog::GuessDialog(QWidget *parent)
     // One character more than is read, so that a paste too long to read is refused
     // as too long instead of being cut to something that reads.
     field_->setMaxLength(int(longest_entry) + 1);
+    // Room for "180.5°" and a little more; the panel must fit between title and scale.
+    field_->setFixedWidth(field_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    field_->installEventFilter(this);
 
-    // The complaint keeps its place while hidden, so the dialog does not jump.
+    // The complaint keeps its place while hidden, so the panel does not jump.
     complaint_->setText(QStringLiteral("Please type a number from 0 to 180."));
-    complaint_->setStyleSheet(QStringLiteral("color: #b00020"));
     QSizePolicy keep_place = complaint_->sizePolicy();
     keep_place.setRetainSizeWhenHidden(true);
     complaint_->setSizePolicy(keep_place);
     complaint_->hide();
+    colour_complaint();
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &GuessDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &GuessDialog::reject);
+    auto *ok = new QPushButton(tr("OK"));
+    auto *cancel = new QPushButton(tr("Cancel"));
+    // Enter on a button presses that button; in the field it accepts.
+    ok->setAutoDefault(true);
+    cancel->setAutoDefault(true);
+    connect(ok, &QPushButton::clicked, this, &GuessDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &GuessDialog::reject);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(field_);
-    layout->addWidget(complaint_);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // One line for the question and its buttons, one for the complaint: the band
+    // between the title and the scale is 63 pixels high.
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 3, 8, 3);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(1);
+    layout->addWidget(title, 0, 0);
+    layout->addWidget(label, 0, 1);
+    layout->addWidget(field_, 0, 2);
+    layout->addWidget(ok, 0, 3);
+    layout->addWidget(cancel, 0, 4);
+    layout->addWidget(complaint_, 1, 1, 1, 4);
 
-    field_->setFocus();
+    setFocusProxy(field_);
+    hide();
+    parent->installEventFilter(this);
 }
+
+GuessDialog::~GuessDialog() = default;
 
 std::optional<Answer> GuessDialog::ask()
 {
@@ -55,9 +152,14 @@ std::optional<Answer> GuessDialog::ask()
     field_->clear();
     complaint_->hide();
     announcer_for(this)->hide();
+    place();
+    show();
+    raise();
     field_->setFocus();
-    if (exec() != QDialog::Accepted)
-        return std::nullopt;
+    QEventLoop waiting;
+    waiting_ = &waiting;
+    waiting.exec();
+    waiting_ = nullptr;
     return answer_;
 }
 
@@ -65,8 +167,7 @@ void GuessDialog::accept()
 {
     const Reading reading = parse_entry(field_->text(), locale());
     if (const Answer *answer = std::get_if<Answer>(&reading)) {
-        answer_ = *answer;
-        QDialog::accept();
+        finish(*answer);
         return;
     }
     answer_.reset();
@@ -75,4 +176,84 @@ void GuessDialog::accept()
     announce(announcer_for(this), complaint_->text());
     field_->selectAll();
     field_->setFocus();
+}
+
+void GuessDialog::reject()
+{
+    finish(std::nullopt);
+}
+
+void GuessDialog::finish(std::optional<Answer> answer)
+{
+    answer_ = answer;
+    if (menu_)
+        menu_->close();
+    hide();
+    if (waiting_)
+        waiting_->quit();
+}
+
+void GuessDialog::place()
+{
+    // The band below the bottom of the title's box (y 220), ending 3 pixels above the
+    // top of the "90°" label over the scale (y 153); the scale itself begins at
+    // y 112, 262 units above the pivot. Where the scene is scaled down too far for the panel to fit
+    // the band, it hangs from the title, over the label rather than over the scale.
+    const QRectF band = scene_to_widget(parentWidget()->size()).mapRect(QRectF(-350, 156, 700, 63));
+    const QSize size = sizeHint().boundedTo(parentWidget()->size());
+    const int left = int(std::floor(band.center().x() - size.width() / 2.0));
+    const int top = size.height() <= band.height()
+            ? int(std::floor(band.top() + (band.height() - size.height()) / 2))
+            : int(std::ceil(band.top()));
+    setGeometry(std::max(left, 0), top, size.width(), size.height());
+}
+
+void GuessDialog::colour_complaint()
+{
+    QPalette palette = complaint_->palette();
+    palette.setColor(QPalette::WindowText, complaint_colour(this->palette().color(backgroundRole())));
+    complaint_->setPalette(palette);
+}
+
+bool GuessDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize && isVisible())
+            place();
+        // Closing the window ends the game at once, the question with it.
+        if (event->type() == QEvent::Close && waiting_)
+            finish(std::nullopt);
+    } else if (watched == field_ && event->type() == QEvent::ContextMenu) {
+        // The field's own menu would run an event loop inside the question's, which
+        // nothing could end until the menu closed: this one is shown without one, and
+        // goes with the question.
+        QMenu *menu = field_->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        menu_ = menu;
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void GuessDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        accept();
+        break;
+    case Qt::Key_Escape:
+        reject();
+        break;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void GuessDialog::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        colour_complaint();
 }

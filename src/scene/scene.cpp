@@ -111,10 +111,6 @@ void Scene::build_dialog()
     remind(dialog_, announcer_);
     dialog_->ensurePolished();
     dialog_->adjustSize();
-    // Its native window too; without the attribute, Qt would make every other child
-    // of the scene native with it.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    dialog_->winId();
     // Drawing it once, off screen, fills the caches its first showing would fill.
     dialog_->grab();
 }
@@ -142,16 +138,18 @@ void Scene::set_pointer_heading(double heading)
 
 std::optional<Answer> Scene::ask_guess()
 {
+    // Keys typed before the question reach the window, which takes none, and are
+    // dropped there rather than typed into the field.
+    QCoreApplication::processEvents();
     if (!open_)
         return std::nullopt;
-    // A question about a pointer nobody can see makes no sense, and a minimised window
-    // could not be restored while the dialog blocks it.
+    // A question about a pointer nobody can see makes no sense; the question is asked
+    // in the window, so it comes to the front with it, as a dialog would.
     if (s->isMinimized())
-        s->showNormal();
+        s->setWindowState(s->windowState() & ~Qt::WindowMinimized);
+    s->raise();
+    s->activateWindow();
     build_dialog();
-    // The top-left corner is clear of the scale and the pointer, which the player is
-    // reading while answering.
-    dialog_->move(s->mapToGlobal(QPoint(12, 12)));
     return dialog_->ask();
 }
 

@@ -11,21 +11,21 @@
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScreen>
-#include <QTimer>
+
+#include <algorithm>
 
 SceneWindow::SceneWindow(const QImage &picture, QWidget *parent)
     : QWidget(parent)
 {
-    setFixedSize(scene_size);
+    resize(scene_size);
     // Everything is painted, so Qt need not clear the area first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Integer offsets keep the picture's pixels on the screen's pixels.
     const QPoint top_left((scene_size.width() - picture.width()) / 2,
                           (scene_size.height() - picture.height()) / 2);
-    const QRect seen = QRect(QPoint(0, 0), size()).intersected(picture.rect().translated(top_left));
+    const QRect seen = QRect(QPoint(0, 0), scene_size).intersected(picture.rect().translated(top_left));
     picture_at_ = seen.topLeft();
     picture_ = picture.copy(seen.translated(-top_left))
                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -42,6 +42,9 @@ void SceneWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // Everything is kept in the scene's own pixels; a smaller window shows it scaled.
+    painter.setTransform(scene_pixels_to_widget(size()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(picture_at_, picture_);
 
     painter.setRenderHint(QPainter::Antialiasing);
@@ -65,9 +68,20 @@ void SceneWindow::centre_on_screen()
     QScreen *primary = QGuiApplication::primaryScreen();
     if (screen() != primary)
         setScreen(primary);
-    QRect frame = frameGeometry();
-    frame.moveCenter(primary->availableGeometry().center());
-    move(frame.topLeft());
+    const QRect work = primary->availableGeometry();
+    // What the frame adds around the window; nothing until a window manager frames it.
+    const QRect frame = frameGeometry();
+    const QMargins frame_parts(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                               frame.right() - geometry().right(),
+                               frame.bottom() - geometry().bottom());
+    // A work area too small for the whole window gets a smaller one, which shows the
+    // scene scaled down, rather than a title bar or a message line off screen.
+    const QSize inner = scene_size.boundedTo(work.size().shrunkBy(frame_parts));
+    if (size() != inner)
+        resize(inner);
+    QRect outer(QPoint(0, 0), inner.grownBy(frame_parts));
+    outer.moveCenter(work.center());
+    move(std::max(outer.left(), work.left()), std::max(outer.top(), work.top()));
 }
 
 void SceneWindow::moveEvent(QMoveEvent *)
@@ -78,26 +92,4 @@ void SceneWindow::moveEvent(QMoveEvent *)
         frame_centred_ = true;
         centre_on_screen();
     }
-}
-
-// The scene is 700 x 550 pixels and the window is exactly its size, so full screen or
-// maximised would only show the scene in a corner, with the desktop or white around
-// it: the window refuses both, and undoes a resize forced on it without a window
-// manager, staying where it is. Deferred, so the change it undoes has settled first.
-void SceneWindow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange
-        && windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) {
-        QTimer::singleShot(0, this, [this] {
-            setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
-        });
-    }
-}
-
-void SceneWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (event->size() != scene_size)
-        QTimer::singleShot(0, this, [this] { resize(scene_size); });
 }

@@ -12,9 +12,11 @@
 
 class DrawingCursor;
 
-// The window's one drawing area, 700 x 550 pixels, in scene coordinates: the origin at
-// the centre, x to the right, y up, one unit per pixel. It draws the background
-// picture, then what each cursor has written, then the visible cursors' shapes.
+// The window's one drawing area, in scene coordinates: the origin at the centre, x to
+// the right, y up. The scene is 700 x 550 units, one per pixel, centred on white when
+// the window is larger and scaled down to fit when it is smaller. It draws the
+// background picture, then what each cursor has written, then the visible cursors'
+// shapes.
 class SceneWindow : public QWidget
 {
     Q_OBJECT
@@ -27,7 +29,8 @@ public:
     // Cursors are drawn in the order they were made; the area owns them.
     DrawingCursor &add_cursor();
 
-    // In the middle of the primary screen's available area, with the frame if it has one.
+    // In the middle of the primary screen's available area, with the frame if it has
+    // one; made smaller where the area cannot hold it, its top-left corner kept on it.
     void centre_on_screen();
 
 signals:
@@ -37,8 +40,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Only the part of the picture that can ever be on screen, converted once, so

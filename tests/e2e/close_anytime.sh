@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Zirkova developers
 # SPDX-License-Identifier: MIT
-# Closing the window ends the game at once, whatever it is doing: within half a
-# second, with status 0, and with no question after it.
+# Closing the window ends the game at once, whatever it is doing, the question open
+# too: within half a second, with status 0, and with no question after it.
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -16,6 +16,8 @@ play_until() {
         "the sweep") local until=$(($(date +%s%N) + 1600000000))
                      while [[ $(pointer_heading) == 0 ]] && (($(date +%s%N) < until)); do :; done ;;
         "the pause before the first question") sleep 1.7 ;;
+        "the first question") wait_for 10 dialog >/dev/null || fail "no question came" ;;
+        "the third question, after refusals") answer 45; answer 45; answer_refused abc ;;
         "the pause after a wrong answer") answer 45; sleep 0.5 ;;
         "the pause before the reveal") answer 45; answer 45; answer 45; sleep 0.5 ;;
         "the end of a won game") sleep 1.4; answer "$(pointer_heading)"; sleep 0.5 ;;
@@ -25,6 +27,7 @@ play_until() {
 }
 
 for phase in "the first rest" "the sweep" "the pause before the first question" \
+    "the first question" "the third question, after refusals" \
     "the pause after a wrong answer" "the pause before the reveal" \
     "the end of a won game" "the end of a lost game" "the end of a cancelled game"; do
     start_game

@@ -74,7 +74,8 @@ start_game() {
 visible_windows() { xdotool search --onlyvisible --pid "$game" 2>/dev/null; }
 
 # Where the main window's inner area is; read again until the window manager has
-# settled it.
+# settled it and, with a picture of our own at one to one, until the scene is drawn
+# there with no question over it.
 find_main_window() {
     wait_for 10 visible_windows >/dev/null || fail "no window appeared"
     main=$(visible_windows | head -n 1)
@@ -82,14 +83,25 @@ find_main_window() {
     for _ in $(seq 20); do
         # xwininfo, unlike xdotool, gives the inner area's place on the screen.
         info=$(xwininfo -id "$main" | grep -E 'Absolute|Width:|Height:')
-        [[ "$info" == "$previous" ]] && break
+        if [[ "$info" == "$previous" ]]; then
+            read_main_window "$info"
+            [[ -f "$work/angle.png" ]] && ((WIDTH >= 700 && HEIGHT >= 550)) || break
+            band_shows_picture && break
+        fi
         previous=$info
         sleep 0.1
     done
-    main_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-    main_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-    WIDTH=$(awk '/Width:/ {print $NF}' <<<"$info")
-    HEIGHT=$(awk '/Height:/ {print $NF}' <<<"$info")
+    read_main_window "$info"
+}
+
+read_main_window() {
+    main_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$1")
+    main_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$1")
+    WIDTH=$(awk '/Width:/ {print $NF}' <<<"$1")
+    HEIGHT=$(awk '/Height:/ {print $NF}' <<<"$1")
+    # Where the scene's own pixels start: a larger window shows it centred, one to one.
+    scene_x=$((main_x + (WIDTH > 700 ? (WIDTH - 700) / 2 : 0)))
+    scene_y=$((main_y + (HEIGHT > 550 ? (HEIGHT - 550) / 2 : 0)))
 }
 
 # The centre of the main window's frame, as "x y": where the player sees the window.
@@ -114,17 +126,27 @@ play_installed_in() {
     close_and_expect_exit_0
 }
 
-# The visible window that is not the main one, if any.
-dialog() {
-    local w
-    for w in $(visible_windows); do [[ $w != "$main" ]] && echo "$w" && return 0; done
-    return 1
+# Whether the scene's rows 56 to 118, between the title and the scale, where the
+# question's panel lies, show the picture and nothing over it.
+band_shows_picture() {
+    [[ -f "$work/band.png" ]] || convert "$work/angle.png" -background white -gravity center \
+        -extent 700x550 +gravity -crop 700x63+0+56 +repage "$work/band.png"
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "700x63+$scene_x+$((scene_y + 56))" +repage "$work/band-now.png"
+    local differing
+    differing=$(compare -metric AE -fuzz 3% "$work/band-now.png" "$work/band.png" null: 2>&1 >/dev/null)
+    [[ $differing == 0 ]]
 }
 
-# Waits for the guess dialog, focuses it and answers $1: a key (Escape, Return), or
-# text, typed in place of what the field holds and sent with Enter. Sets $asked.
+# The window the question is asked in, while it is: the main one.
+dialog() {
+    [[ -n "${main:-}" ]] && ! band_shows_picture && echo "$main"
+}
+
+# Waits for the question, focuses its window and answers $1: a key (Escape, Return),
+# or text, typed in place of what the field holds and sent with Enter. Sets $asked.
 send_to_dialog() {
-    wait_for 10 dialog >/dev/null || fail "no guess dialog appeared"
+    wait_for 10 dialog >/dev/null || fail "no question appeared"
     asked=$(dialog)
     xdotool windowactivate --sync "$asked" 2>/dev/null || xdotool windowfocus --sync "$asked"
     sleep 0.1
@@ -136,18 +158,17 @@ send_to_dialog() {
     esac
 }
 
-# Answers $1, which the dialog must take: it closes.
+# Answers $1, which the question must take: its panel goes.
 answer() {
     send_to_dialog "$1"
-    wait_for 5 bash -c "! xdotool search --onlyvisible --pid $game | grep -qv '^$main\$'" \
-        || fail "the dialog stayed open after '$1'"
+    wait_for 5 band_shows_picture || fail "the question stayed open after '$1'"
 }
 
-# Answers $1, which the dialog must refuse: it stays open.
+# Answers $1, which the question must refuse: it stays open.
 answer_refused() {
     send_to_dialog "$1"
     sleep 0.3
-    [[ $(dialog) == "$asked" ]] || fail "the dialog did not stay open after '$1'"
+    [[ $(dialog) == "$asked" ]] || fail "the question did not stay open after '$1'"
 }
 
 # Asks the window manager to close the main window, as the close button does, and
@@ -167,10 +188,10 @@ close_and_expect_exit_0() {
     echo "ended $elapsed ms after the close"
 }
 
-# The intensity (0 to 1) of window pixels given as "x,y x,y ...", one per line.
+# The intensity (0 to 1) of the scene's pixels given as "x,y x,y ...", one per line.
 intensities() {
     local format="" p
-    for p in "$@"; do format+="%[fx:p{$((main_x + ${p%,*})),$((main_y + ${p#*,}))}.intensity] "; done
+    for p in "$@"; do format+="%[fx:p{$((scene_x + ${p%,*})),$((scene_y + ${p#*,}))}.intensity] "; done
     import -window root "$work/shot.png"
     convert "$work/shot.png" -format "$format" info: | tr ' ' '\n' | grep .
 }
@@ -190,5 +211,5 @@ pointer_heading() {
 # A fingerprint of what the message line shows.
 message_line() {
     import -window root "$work/shot.png"
-    convert "$work/shot.png" -crop "700x70+$main_x+$((main_y + 480))" +repage -format '%#' info:
+    convert "$work/shot.png" -crop "700x70+$scene_x+$((scene_y + 480))" +repage -format '%#' info:
 }

@@ -44,6 +44,8 @@ start_display() {
     # Xvfb picks a free display itself, so tests can run side by side. Without
     # -noreset it resets when its first client leaves, refusing whoever comes next.
     local number
+    skip_without Xvfb xdpyinfo xdotool xwininfo import convert compare
+    [[ "${1:-}" == bare ]] || skip_without openbox wmctrl
     number=$(mktemp -p "$work")
     Xvfb -displayfd 3 -noreset -screen 0 ${SCREEN_SIZE:-1280x1024}x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     pids+=($!)
@@ -109,8 +111,7 @@ play_installed_in() {
     game=$!
     pids+=($game)
     find_main_window
-    sleep 0.5
-    [[ $(pointer_heading) == 0 ]] || fail "$2, started in $1, does not show the scene: $(cat "$work/err")"
+    pointer_at_rest >/dev/null || fail "$2, started in $1, does not show the scene: $(cat "$work/err")"
     close_and_expect_exit_0
 }
 
@@ -192,3 +193,5 @@ message_line() {
     import -window root "$work/shot.png"
     convert "$work/shot.png" -crop "700x70+$main_x+$((main_y + 480))" +repage -format '%#' info:
 }
+
+source "$(dirname "${BASH_SOURCE[0]}")/read.sh"

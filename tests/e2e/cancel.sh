@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 start_display
 with_picture
 start_game
-find_main_window
+await_main_window
 
 answer Escape
 expect_message 2 "Game cancelled."

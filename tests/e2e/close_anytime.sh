@@ -33,7 +33,7 @@ for phase in "the first rest" "the sweep" "the pause before the first question" 
     "the pause after a wrong answer" "the pause before the reveal" \
     "the end of a won game" "the end of a lost game" "the end of a cancelled game"; do
     start_game
-    find_main_window
+    await_main_window
     play_until "$phase"
     echo -n "$phase: "
     close_and_expect_exit_0 500

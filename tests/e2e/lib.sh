@@ -110,7 +110,7 @@ play_installed_in() {
     (cd "$1" && PATH="$PATH:/usr/games" exec "$2" >"$work/out" 2>"$work/err") &
     game=$!
     pids+=($game)
-    find_main_window
+    await_main_window
     pointer_at_rest >/dev/null || fail "$2, started in $1, does not show the scene: $(cat "$work/err")"
     close_and_expect_exit_0
 }
@@ -171,9 +171,11 @@ close_and_expect_exit_0() {
 # The intensity (0 to 1) of window pixels given as "x,y x,y ...", one per line.
 intensities() {
     local format="" p
-    for p in "$@"; do format+="%[fx:p{$((main_x + ${p%,*})),$((main_y + ${p#*,}))}.intensity] "; done
-    import -window root "$work/shot.png"
-    convert "$work/shot.png" -format "$format" info: | tr ' ' '\n' | grep .
+    for p in "$@"; do format+="%[fx:p{${p%,*},${p#*,}}.intensity] "; done
+    # The window alone, uncompressed: on a busy machine a third of the time the whole
+    # screen as PNG takes.
+    import -window "$main" "$work/shot.ppm"
+    convert "$work/shot.ppm" -format "$format" info: | tr ' ' '\n' | grep .
 }
 
 # Which of the 19 headings the pointer shows, read off the screen: the one whose

@@ -32,9 +32,8 @@ shows_text() {
             || fail "cannot draw '$text' for $6"
         convert "$work/drawn.png" -crop "700x$((bottom - top + 1))+0+$top" +repage "$drawn"
     fi
-    # The window alone is quicker to take than the whole screen.
-    import -window "$main" -crop "700x$((bottom - top + 1))+0+$top" +repage "$work/seen.png"
-    differ=$(compare -metric AE -fuzz 10% "$work/seen.png" "$drawn" null: 2>&1) || true
+    import -window "$main" -crop "700x$((bottom - top + 1))+0+$top" +repage "$work/seen.ppm"
+    differ=$(compare -metric AE -fuzz 10% "$work/seen.ppm" "$drawn" null: 2>&1) || true
     [[ $differ =~ ^[0-9]+$ ]] && ((differ <= 10))
 }
 
@@ -47,15 +46,25 @@ expect_message() {
     wait_for "$1" message_says "$2" || fail "the message line does not say '$2'"
 }
 
+# Waits for the game's window and notes in $shown_at when it was first seen: after the
+# game's first pause has begun, since the window is mapped while it runs.
+await_main_window() {
+    wait_for 10 visible_windows >/dev/null || fail "no window appeared"
+    shown_at=$(now_ms)
+    find_main_window
+}
+
 # Waits until the pointer has swept to the secret angle and stopped there, and prints
-# that angle: the heading read twice alike, and not the resting 0 unless 1.3 s have
-# passed since the window appeared (by then a pointer that moves has moved).
+# that angle: a heading read twice alike and not the resting 0, or any heading read
+# 1.4 s after $shown_at (the rest and the sweep take 1.2 s). Without $shown_at, from
+# now.
 pointer_at_rest() {
-    local since=${shown_at:-$(now_ms)} heading previous="" until=$(($(now_ms) + 10000))
+    local since=${shown_at:-$(now_ms)} heading previous="" looked until=$(($(now_ms) + 10000))
     while (($(now_ms) < until)); do
+        looked=$(now_ms)
         heading=$(pointer_heading)
-        if [[ $heading =~ ^[0-9]+$ && $heading == "$previous" ]] \
-            && { ((heading != 0)) || (($(now_ms) - since >= 1300)); }; then
+        if [[ $heading =~ ^[0-9]+$ ]] \
+            && { ((looked - since >= 1400)) || [[ $heading == "$previous" && $heading != 0 ]]; }; then
             echo "$heading"
             return 0
         fi

@@ -10,8 +10,7 @@ start_display
 with_picture
 started=$(now_ms)
 start_game
-find_main_window
-shown_at=$(now_ms)
+await_main_window
 # The rest lasts a second from after the start; later than that, the pointer may
 # already be on its way.
 looked_at=$(now_ms)
@@ -26,8 +25,9 @@ fi
 read -r centre_x centre_y < <(frame_centre)
 ((centre_x >= 639 && centre_x <= 641 && centre_y >= 511 && centre_y <= 513)) \
     || fail "the frame's centre is at $centre_x, $centre_y, not the screen's 640, 512"
-shows_text "ZIRKOVA" Courier 30 bold 220 "the title" 0 119 || fail "the title is not as it should be"
-shows_text "(Hint: answer is a multiple of 10°)" Verdana 12 italic -260 "the hint" 470 549 \
+# Looked at again if need be: the sweep to 180 passes through the message line.
+wait_for 2 shows_text "ZIRKOVA" Courier 30 bold 220 "the title" 0 119 || fail "the title is not as it should be"
+wait_for 2 shows_text "(Hint: answer is a multiple of 10°)" Verdana 12 italic -260 "the hint" 470 549 \
     || fail "the message line does not show the hint"
 
 heading=$(pointer_at_rest)

@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.sh"
 start_display
 with_picture
 start_game
-find_main_window
+await_main_window
 turn=$(pointer_at_rest)
 
 answer_refused -1

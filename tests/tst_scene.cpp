@@ -161,11 +161,12 @@ void tst_Scene::pointer()
     QCOMPARE(at(image, pivot - across * 17), white);
     QCOMPARE(at(image, pivot - along * 3), white);
     QCOMPARE(at(image, pivot + along * 40), qRgb(0, 0, 0));
-    // Half a pixel behind the base, the outline is half over the white: pure red, paler.
+    // The outline, 1 pixel wide, is centred on the base's edge: the pixel behind it
+    // is half red, half the white around.
     const QColor outline = QColor::fromRgb(at(image, pivot - along * 0.5));
     QCOMPARE(outline.red(), 255);
-    QCOMPARE(outline.hue(), 0);
-    QVERIFY2(outline.saturation() > 100, qPrintable(outline.name()));
+    QCOMPARE(outline.blue(), outline.green());
+    QVERIFY2(std::abs(outline.green() - 128) <= 8, qPrintable(outline.name()));
 }
 
 void tst_Scene::picture_data()

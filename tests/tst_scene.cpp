@@ -211,9 +211,9 @@ void tst_Scene::fixed_text_data()
     QTest::addColumn<int>("bottom");
 
     // Each band holds its text's box and what italics and antialiasing ink around it,
-    // and nothing else of the scene.
+    // and nothing else of the scene. The title's ends with its box, at row 55.
     QTest::newRow("title") << QStringLiteral("ZIRKOVA") << described("Courier", 30, "bold")
-                           << 220 << 0 << 120;
+                           << 220 << 0 << 55;
     QTest::newRow("hint") << QStringLiteral("(Hint: answer is a multiple of 10\u00B0)")
                           << described("Verdana", 12, "italic") << -260 << 470 << 549;
 }

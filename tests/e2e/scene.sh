@@ -25,8 +25,9 @@ fi
 read -r centre_x centre_y < <(frame_centre)
 ((centre_x >= 639 && centre_x <= 641 && centre_y >= 511 && centre_y <= 513)) \
     || fail "the frame's centre is at $centre_x, $centre_y, not the screen's 640, 512"
-# Looked at again if need be: the sweep to 180 passes through the message line.
-wait_for 2 shows_text "ZIRKOVA" Courier 30 bold 220 "the title" 0 119 || fail "the title is not as it should be"
+# Looked at again if need be: the sweep to 180 passes through the message line. The
+# title's box ends at row 55.
+wait_for 2 shows_text "ZIRKOVA" Courier 30 bold 220 "the title" 0 55 || fail "the title is not as it should be"
 wait_for 2 shows_text "(Hint: answer is a multiple of 10°)" Verdana 12 italic -260 "the hint" 470 549 \
     || fail "the message line does not show the hint"
 

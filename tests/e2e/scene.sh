@@ -22,6 +22,9 @@ else
 fi
 
 [[ "$WIDTH x $HEIGHT" == "700 x 550" ]] || fail "window is $WIDTH x $HEIGHT"
+# The game sets no title: the desktop names the window after the program.
+title=$(xdotool getwindowname "$main")
+[[ $title == "$(basename "$zirkova")" ]] || fail "the window is titled '$title'"
 read -r centre_x centre_y < <(frame_centre)
 ((centre_x >= 639 && centre_x <= 641 && centre_y >= 511 && centre_y <= 513)) \
     || fail "the frame's centre is at $centre_x, $centre_y, not the screen's 640, 512"

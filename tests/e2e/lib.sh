@@ -173,8 +173,8 @@ intensities() {
     local format="" p
     for p in "$@"; do format+="%[fx:p{${p%,*},${p#*,}}.intensity] "; done
     # The window alone, uncompressed: on a busy machine a third of the time the whole
-    # screen as PNG takes.
-    import -window "$main" "$work/shot.ppm"
+    # screen as PNG takes. Once the window is gone, import would wait for a click.
+    timeout 10 import -window "$main" "$work/shot.ppm"
     convert "$work/shot.ppm" -format "$format" info: | tr ' ' '\n' | grep .
 }
 

@@ -32,7 +32,9 @@ shows_text() {
             || fail "cannot draw '$text' for $6"
         convert "$work/drawn.png" -crop "700x$((bottom - top + 1))+0+$top" +repage "$drawn"
     fi
-    import -window "$main" -crop "700x$((bottom - top + 1))+0+$top" +repage "$work/seen.ppm"
+    # Once the window is gone, import would wait for a click.
+    timeout 10 import -window "$main" -crop "700x$((bottom - top + 1))+0+$top" +repage "$work/seen.ppm" \
+        || return 1
     differ=$(compare -metric AE -fuzz 10% "$work/seen.ppm" "$drawn" null: 2>&1) || true
     [[ $differ =~ ^[0-9]+$ ]] && ((differ <= 10))
 }
@@ -93,7 +95,7 @@ wait_until() {
 }
 
 # A fingerprint of what the message line shows.
-message_print() { import -window "$main" -crop 700x80+0+470 +repage -format '%#' info:; }
+message_print() { timeout 10 import -window "$main" -crop 700x80+0+470 +repage -format '%#' info:; }
 
 # Whether the message line shows anything but what fingerprint $1 was taken of.
 message_changed_from() { [[ $(message_print) != "$1" ]]; }

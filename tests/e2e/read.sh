@@ -15,7 +15,7 @@ skip_without() {
     done
 }
 
-# Milliseconds on a clock that only goes forward.
+# Milliseconds on the wall clock, which no test expects to be set while it runs.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # Whether rows $7..$8 of the window show exactly text $1 and nothing else, in family

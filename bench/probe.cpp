@@ -4,7 +4,7 @@
 // Times the real scene from inside: the pauses and the sweep, each the median of
 // several, and what one step of the sweep costs to draw.
 //   probe PICTURE.png           (prints "name value" lines, in ms)
-//   probe --steps PICTURE.png   (only draws 200 steps: for counting instructions)
+//   probe --steps PICTURE.png   (only draws 200 steps of a sweep: for counting instructions)
 
 #include "game/secret_angle.h"
 #include "scene/scene.h"
@@ -66,6 +66,16 @@ private:
     Scene &scene_;
 };
 
+// The headings of the longest sweep that turns the short way, 0 to 170 in 19 steps of
+// about 9 degrees, and back: the step a player's sweep takes, repeated.
+std::vector<double> real_steps()
+{
+    std::vector<double> steps = sweep_headings(0, 170);
+    const std::vector<double> back = sweep_headings(170, 0);
+    steps.insert(steps.end(), back.begin(), back.end());
+    return steps;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -89,9 +99,10 @@ int main(int argc, char *argv[])
     scene.show();
     if (!QTest::qWaitForWindowExposed(&scene.window()))
         return 1;
+    const std::vector<double> real = real_steps();
     if (steps_only) {
         for (int i = 0; i < 200; ++i)
-            scene.set_pointer_heading(i % 180);
+            scene.set_pointer_heading(real[i % real.size()]);
         return 0;
     }
 
@@ -134,11 +145,12 @@ int main(int argc, char *argv[])
 
     // One step of the sweep, drawn many times over. The least time it took is what the
     // drawing itself costs; the rest is the machine's noise.
+    scene.set_pointer_heading(0);
     std::vector<double> steps;
     for (int i = 0; i < 2000; ++i) {
         QElapsedTimer timer;
         timer.start();
-        scene.set_pointer_heading(i % 180);
+        scene.set_pointer_heading(real[i % real.size()]);
         steps.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("step_ms %.3f\n", *std::min_element(steps.begin(), steps.end()));

@@ -28,6 +28,10 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.1f", ns / 1e6 }'; }
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# Figure $1 as it is, or marked "(MISSED)" when it lies outside $2 to $3, its goal.
+goal() {
+    awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { printf "%s%s", v, (v + 0 < lo || v + 0 > hi) ? " (MISSED)" : "" }'
+}
 
 # Plays one game in folder $1 and prints: idle CPU in a pause, with the dialog open,
 # after the ending, and the peak resident memory in MiB.
@@ -82,19 +86,19 @@ for picture in data/angle.png "$work/700.png" "$work/2000.png" "$work/5000.png";
     read -r idle_pause idle_dialog idle_end peak < <(idle_and_memory "$dir")
     instructions=$(step_instructions "$dir/angle.png")
     [[ $picture == "$work/700.png" ]] && smallest=$instructions
-    rows+=("$name|$start|$floor|$(ratio "$start" "$floor")|${probe[sweep_ms]}|$(ratio "${probe[sweep_ms]}" 190)|${probe[step_ms]}|$instructions|$(ms_between 1000 "${probe[pause_1000_ms]}")|$(ms_between 1500 "${probe[pause_1500_ms]}")|${probe[pause_worst_off_ms]}|$idle_pause|$idle_dialog|$idle_end|$peak")
+    rows+=("$name|$start|$floor|$(goal "$(ratio "$start" "$floor")" 0 1.15)|${probe[sweep_ms]}|$(goal "$(ratio "${probe[sweep_ms]}" 190)" 0 1.08)|${probe[step_ms]}|$instructions|$(ms_between 1000 "${probe[pause_1000_ms]}")|$(ms_between 1500 "${probe[pause_1500_ms]}")|$(goal "${probe[pause_worst_off_ms]}" 0 0.3)|$idle_pause|$idle_dialog|$idle_end|$(goal "$peak" 0 40)")
 done
 
 echo
-echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one step ms, least of 2000 | one step, instructions | 1.0 s pause, off by ms | 1.5 s pause, off by ms | worst pause, off by ms (goal <= 0.3) | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
+echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one ~9° step ms, least of 2000 | one ~9° step, instructions | 1.0 s pause, off by ms | 1.5 s pause, off by ms | worst pause, off by ms (goal <= 0.3) | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do echo "| ${row//|/ | } |"; done
 largest=$(cut -d'|' -f8 <<<"${rows[3]}")
 echo
-echo "One sweep step over 5000x5000 against 700x550, in instructions: $(ratio "$largest" "$smallest") (goal <= 1.1)"
+echo "One sweep step over 5000x5000 against 700x550, in instructions: $(goal "$(ratio "$largest" "$smallest")" 0 1.1) (goal <= 1.1)"
 echo
 echo "| guess dialog on screen after its pause starts | ms (goal 1500 +- 5) |"
 echo "|---|---|"
-echo "| the first | $first_dialog |"
-echo "| a later one | $later_dialog |"
+echo "| the first | $(goal "$first_dialog" 1495 1505) |"
+echo "| a later one | $(goal "$later_dialog" 1495 1505) |"
 echo "| first / later | $(ratio "$first_dialog" "$later_dialog") |"

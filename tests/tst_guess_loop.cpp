@@ -39,39 +39,41 @@ void tst_GuessLoop::game_data()
     QTest::addColumn<Answers>("answers");
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<int>("lives");
+    // By the clock, when play_guesses returns: nothing waits after a win or a cancel.
+    QTest::addColumn<int>("ends_at");
 
     const QString cancelled = QStringLiteral("Game cancelled.");
     const QString two = QStringLiteral("\u274C Try again! Lives left: 2");
     const QString one = QStringLiteral("\u274C Try again! Lives left: 1");
 
     QTest::newRow("cancel at once") << 40 << Answers{cancel}
-                                    << QStringList{wait, ask, cancelled} << 3;
+                                    << QStringList{wait, ask, cancelled} << 3 << 1500;
     QTest::newRow("cancel after one wrong") << 40 << Answers{typed(50), cancel}
-                                            << QStringList{wait, ask, two, wait, ask, cancelled} << 2;
+                                            << QStringList{wait, ask, two, wait, ask, cancelled} << 2 << 3000;
     QTest::newRow("cancel after two wrong")
             << 40 << Answers{typed(50), typed(30), cancel}
-            << QStringList{wait, ask, two, wait, ask, one, wait, ask, cancelled} << 1;
+            << QStringList{wait, ask, two, wait, ask, one, wait, ask, cancelled} << 1 << 4500;
     QTest::newRow("right at once, 0") << 0 << Answers{typed(0)}
-                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 0\u00B0")} << 3;
+                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 0\u00B0")} << 3 << 1500;
     QTest::newRow("40.0 wins for 40") << 40 << Answers{typed(40.0)}
-                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 40\u00B0")} << 3;
+                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 40\u00B0")} << 3 << 1500;
     QTest::newRow("180 wins for 180") << 180 << Answers{typed(180)}
-                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 180\u00B0")} << 3;
+                                      << QStringList{wait, ask, QStringLiteral("\u2705 Correct! The angle was 180\u00B0")} << 3 << 1500;
     QTest::newRow("40.5 and 45 are wrong, then a win")
             << 40 << Answers{typed(40.5), typed(45), typed(40)}
             << QStringList{wait, ask, two, wait, ask, one, wait, ask,
                            QStringLiteral("\u2705 Correct! The angle was 40\u00B0")}
-            << 1;
+            << 1 << 4500;
     QTest::newRow("a number just below 50 is wrong, though its double is 50")
             << 50 << Answers{Answer{50.0, false}, typed(50)}
             << QStringList{wait, ask, two, wait, ask, QStringLiteral("\u2705 Correct! The angle was 50\u00B0")}
-            << 2;
+            << 2 << 3000;
     QTest::newRow("three wrong")
             << 130 << Answers{typed(45), typed(45), typed(45)}
             << QStringList{wait, ask, two, wait, ask, one, wait, ask,
                            QStringLiteral("Better luck next time!"), wait,
                            QStringLiteral("The correct angle was 130\u00B0")}
-            << 0;
+            << 0 << 6000;
 }
 
 // Every row gives the scripted player one answer more than the game should take, so
@@ -82,6 +84,7 @@ void tst_GuessLoop::game()
     QFETCH(Answers, answers);
     QFETCH(QStringList, events);
     QFETCH(int, lives);
+    QFETCH(int, ends_at);
 
     FakeStage stage;
     stage.answers.assign(answers.begin(), answers.end());
@@ -91,6 +94,7 @@ void tst_GuessLoop::game()
 
     QCOMPARE(stage.events, events);
     QCOMPARE(remaining, lives);
+    QCOMPARE(stage.now.count(), ends_at);
     QCOMPARE(int(stage.answers.size()), 1);
 }
 

@@ -5,11 +5,13 @@
 #include "scene/scene_window.h"
 #include "scene/scene.h"
 #include "scene/scene_plane.h"
-#include "scene/text_style.h"
 #include "spoken.h"
 
-#include <QFontMetrics>
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -27,6 +29,7 @@ private slots:
     void picture();
     void fixed_text_data();
     void fixed_text();
+    void show_message_data();
     void show_message();
     void messages_are_spoken();
     void sweep_leaves_no_trail();
@@ -67,15 +70,61 @@ QImage coded_picture(int width, int height)
     return picture;
 }
 
-// The bounding box of everything not white within `rows`.
+// The bounding box of everything not white in `rows`, which must lie in the image.
 QRect ink(const QImage &image, int top, int bottom)
 {
+    Q_ASSERT(top >= 0 && bottom < image.height());
     QRect box;
     for (int y = top; y <= bottom; ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != white)
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// A font as the game describes it: family, size in points, and "bold" or "italic".
+QFont described(const char *family, int points, const char *style)
+{
+    QFont font(QString::fromLatin1(family), points);
+    font.setBold(qstrcmp(style, "bold") == 0);
+    font.setItalic(qstrcmp(style, "italic") == 0);
+    return font;
+}
+
+// `text` in black on `background`, as the game must write it at scene height y: its
+// box centred on x = 0, the bottom edge of the box, the font's descent below the
+// baseline, on y.
+QImage written(QImage background, const QString &text, const QFont &font, int y)
+{
+    QPainter painter(&background);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(font, &background);
+    const QPointF bottom_centre = scene_to_widget().map(QPointF(0, y));
+    painter.drawText(QPointF(bottom_centre.x() - metrics.horizontalAdvance(text) / 2,
+                             bottom_centre.y() - metrics.descent()),
+                     text);
+    return background;
+}
+
+// Rows of the image, whole width: where one text is written and nothing else is.
+QImage band(const QImage &image, int top, int bottom)
+{
+    return image.copy(0, top, image.width(), bottom - top + 1);
+}
+
+// Where two images of one size differ, for a failure's message.
+QString differences(const QImage &actual, const QImage &expected)
+{
+    QRect box;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return QStringLiteral("they differ in x %1..%2, rows %3..%4 of the band")
+            .arg(box.left()).arg(box.right()).arg(box.top()).arg(box.bottom());
 }
 
 } // namespace
@@ -112,6 +161,12 @@ void tst_Scene::pointer()
     QCOMPARE(at(image, pivot - across * 17), white);
     QCOMPARE(at(image, pivot - along * 3), white);
     QCOMPARE(at(image, pivot + along * 40), qRgb(0, 0, 0));
+    // The outline, 1 pixel wide, is centred on the base's edge: the pixel behind it
+    // is half red, half the white around.
+    const QColor outline = QColor::fromRgb(at(image, pivot - along * 0.5));
+    QCOMPARE(outline.red(), 255);
+    QCOMPARE(outline.blue(), outline.green());
+    QVERIFY2(std::abs(outline.green() - 128) <= 8, qPrintable(outline.name()));
 }
 
 void tst_Scene::picture_data()
@@ -149,54 +204,77 @@ void tst_Scene::picture()
 
 void tst_Scene::fixed_text_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
     QTest::addColumn<int>("y");
-    QTest::addColumn<int>("descent");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
 
-    QTest::newRow("title") << 220 << QFontMetrics(font_for(style_title)).descent();
-    QTest::newRow("hint") << -260 << QFontMetrics(font_for(style_hint)).descent();
+    // Each band holds its text's box and what italics and antialiasing ink around it,
+    // and nothing else of the scene. The title's ends with its box, at row 55.
+    QTest::newRow("title") << QStringLiteral("ZIRKOVA") << described("Courier", 30, "bold")
+                           << 220 << 0 << 55;
+    QTest::newRow("hint") << QStringLiteral("(Hint: answer is a multiple of 10\u00B0)")
+                          << described("Verdana", 12, "italic") << -260 << 470 << 549;
 }
 
-// Centred on x = 0, standing on its y: no ink below it, and no more than the font's
-// descent of gap between the ink and y.
+// The title and the hint, each in its font, black, centred on x = 0 and standing on
+// its y; the hint on the message line.
 void tst_Scene::fixed_text()
 {
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
     QFETCH(int, y);
-    QFETCH(int, descent);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
 
     Scene scene(blank());
-    const QImage image = render(scene);
-    const int bottom = 275 - y; // the widget row just below the text's box
-    const QRect box = ink(image, bottom - 60, std::min(bottom + 20, 549));
-
-    QVERIFY(!box.isEmpty());
-    QVERIFY2(std::abs(box.left() + box.right() + 1 - 700) <= 2,
-             qPrintable(QStringLiteral("ink from %1 to %2").arg(box.left()).arg(box.right())));
-    QVERIFY2(box.bottom() < bottom, qPrintable(QString::number(box.bottom())));
-    QVERIFY2(box.bottom() >= bottom - descent - 1, qPrintable(QString::number(box.bottom())));
+    const QImage actual = band(render(scene), top, bottom);
+    QImage white_area(scene_size, QImage::Format_RGB32);
+    white_area.fill(Qt::white);
+    const QImage expected = band(written(white_area, text, font, y), top, bottom);
+    QVERIFY(!ink(expected, 0, expected.height() - 1).isEmpty());
+    QVERIFY2(actual == expected, qPrintable(differences(actual, expected)));
 }
 
-// The message line holds one message at a time and nothing else on screen changes.
+void tst_Scene::show_message_data()
+{
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("cancelled") << QStringLiteral("Game cancelled.");
+    QTest::newRow("won at 0") << QStringLiteral("\u2705 Correct! The angle was 0\u00B0");
+    QTest::newRow("won at 180") << QStringLiteral("\u2705 Correct! The angle was 180\u00B0");
+    QTest::newRow("two lives left") << QStringLiteral("\u274C Try again! Lives left: 2");
+    QTest::newRow("one life left") << QStringLiteral("\u274C Try again! Lives left: 1");
+    QTest::newRow("lost") << QStringLiteral("Better luck next time!");
+    QTest::newRow("revealed") << QStringLiteral("The correct angle was 130\u00B0");
+}
+
+// The message line holds one message at a time, in the message font, black, centred
+// on x = 0 and standing on y = -260 over the picture; nothing else on screen changes.
 void tst_Scene::show_message()
 {
-    Scene scene(coded_picture(700, 550));
+    QFETCH(QString, message);
+
+    const QImage picture = coded_picture(700, 550);
+    Scene scene(picture);
     const QImage before = render(scene);
+    const int top = 470; // below the pointer, which reaches down to row 440 at rest
+    const QRect rest(0, 0, 700, top);
 
     scene.show_message(QString());
     const QImage erased = render(scene);
-    const QRect line(0, 275 + 200, 700, 75);
-    const QRect rest(0, 0, 700, line.top());
     QCOMPARE(erased.copy(rest), before.copy(rest));
-    QVERIFY(erased.copy(line) != before.copy(line));
-    QCOMPARE(erased.copy(line), coded_picture(700, 550).copy(line).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(band(erased, top, 549), band(picture, top, 549));
 
-    const QString message = QStringLiteral("\u274C Try again! Lives left: 2");
-    scene.show_message(QStringLiteral("\u2705 Correct! The angle was 180\u00B0"));
+    scene.show_message(QStringLiteral("\u274C Try again! Lives left: 2"));
     scene.show_message(message);
-    Scene fresh(coded_picture(700, 550));
-    fresh.show_message(message);
     const QImage after = render(scene);
-    QCOMPARE(after, render(fresh));
     QCOMPARE(after.copy(rest), before.copy(rest));
+    const QImage actual = band(after, top, 549);
+    const QImage expected = band(written(picture, message, described("Arial", 15, "bold"), -260), top, 549);
+    QVERIFY(expected != band(picture, top, 549));
+    QVERIFY2(actual == expected, qPrintable(differences(actual, expected)));
 }
 
 // Each message is spoken once as it appears, a repeated one too, and a tool that walks

@@ -97,6 +97,11 @@ void tst_SecretAngle::reveal()
         expected = expected.mid(0, pauses);
     QCOMPARE(stage.events, expected);
     QCOMPARE(stage.headings, headings < 0 ? sweep : std::vector(sweep.begin(), sweep.begin() + headings));
+    // By the clock: the first step after the second at rest, then one every 10 ms.
+    for (std::size_t i = 0; i < stage.headings_at.size(); ++i)
+        QCOMPARE(stage.headings_at[i].count(), qint64(1000 + 10 * i));
+    if (headings < 0)
+        QCOMPARE(stage.now.count(), qint64(1000 + 10 * sweep.size()));
 }
 
 QTEST_GUILESS_MAIN(tst_SecretAngle)

@@ -8,21 +8,26 @@ source "$(dirname "$0")/lib.sh"
 start_display
 with_picture
 
+# Plays until the phase named has begun, as the screen shows it.
 play_until() {
+    local turn
     case "$1" in
-        "the first rest") sleep 0.3 ;;
+        "the first rest") ;;
         # Until the pointer leaves 0; a secret angle of 0 never does, and the pause
         # after it is closed in instead, before the question at 2.5 s.
         "the sweep") local until=$(($(date +%s%N) + 1600000000))
                      while [[ $(pointer_heading) == 0 ]] && (($(date +%s%N) < until)); do :; done ;;
-        "the pause before the first question") sleep 1.7 ;;
+        "the pause before the first question") pointer_at_rest >/dev/null ;;
         "the first question") wait_for 10 dialog >/dev/null || fail "no question came" ;;
         "the third question, after refusals") answer 45; answer 45; answer_refused abc ;;
-        "the pause after a wrong answer") answer 45; sleep 0.5 ;;
-        "the pause before the reveal") answer 45; answer 45; answer 45; sleep 0.5 ;;
-        "the end of a won game") sleep 1.4; answer "$(pointer_heading)"; sleep 0.5 ;;
-        "the end of a lost game") answer 45; answer 45; answer 45; sleep 2 ;;
-        "the end of a cancelled game") answer Escape; sleep 0.5 ;;
+        "the pause after a wrong answer") answer 45; expect_message 1 "❌ Try again! Lives left: 2" ;;
+        "the pause before the reveal") answer 45; answer 45; answer 45
+                                       expect_message 1 "Better luck next time!" ;;
+        "the end of a won game") turn=$(pointer_at_rest); answer "$turn"
+                                 expect_message 2 "✅ Correct! The angle was $turn°" ;;
+        "the end of a lost game") turn=$(pointer_at_rest); answer 45; answer 45; answer 45
+                                  expect_message 4 "The correct angle was $turn°" ;;
+        "the end of a cancelled game") answer Escape; expect_message 2 "Game cancelled." ;;
     esac
 }
 
@@ -31,7 +36,7 @@ for phase in "the first rest" "the sweep" "the pause before the first question" 
     "the pause after a wrong answer" "the pause before the reveal" \
     "the end of a won game" "the end of a lost game" "the end of a cancelled game"; do
     start_game
-    find_main_window
+    await_main_window
     play_until "$phase"
     echo -n "$phase: "
     close_and_expect_exit_0 500

@@ -44,6 +44,8 @@ start_display() {
     # Xvfb picks a free display itself, so tests can run side by side. Without
     # -noreset it resets when its first client leaves, refusing whoever comes next.
     local number
+    skip_without Xvfb xdpyinfo xdotool xwininfo import convert compare
+    [[ "${1:-}" == bare ]] || skip_without openbox wmctrl
     number=$(mktemp -p "$work")
     Xvfb -displayfd 3 -noreset -screen 0 ${SCREEN_SIZE:-1280x1024}x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     pids+=($!)
@@ -120,9 +122,8 @@ play_installed_in() {
     (cd "$1" && PATH="$PATH:/usr/games" exec "$2" >"$work/out" 2>"$work/err") &
     game=$!
     pids+=($game)
-    find_main_window
-    sleep 0.5
-    [[ $(pointer_heading) == 0 ]] || fail "$2, started in $1, does not show the scene: $(cat "$work/err")"
+    await_main_window
+    pointer_at_rest >/dev/null || fail "$2, started in $1, does not show the scene: $(cat "$work/err")"
     close_and_expect_exit_0
 }
 
@@ -191,9 +192,11 @@ close_and_expect_exit_0() {
 # The intensity (0 to 1) of the scene's pixels given as "x,y x,y ...", one per line.
 intensities() {
     local format="" p
-    for p in "$@"; do format+="%[fx:p{$((scene_x + ${p%,*})),$((scene_y + ${p#*,}))}.intensity] "; done
-    import -window root "$work/shot.png"
-    convert "$work/shot.png" -format "$format" info: | tr ' ' '\n' | grep .
+    for p in "$@"; do format+="%[fx:p{$((scene_x - main_x + ${p%,*})),$((scene_y - main_y + ${p#*,}))}.intensity] "; done
+    # The window alone, uncompressed: on a busy machine a third of the time the whole
+    # screen as PNG takes. Once the window is gone, import would wait for a click.
+    timeout 10 import -window "$main" "$work/shot.ppm"
+    convert "$work/shot.ppm" -format "$format" info: | tr ' ' '\n' | grep .
 }
 
 # Which of the 19 headings the pointer shows, read off the screen: the one whose
@@ -213,3 +216,5 @@ message_line() {
     import -window root "$work/shot.png"
     convert "$work/shot.png" -crop "700x70+$scene_x+$((scene_y + 480))" +repage -format '%#' info:
 }
+
+source "$(dirname "${BASH_SOURCE[0]}")/read.sh"

@@ -218,10 +218,10 @@ void tst_Entry::complaint_text_data()
                                << "That is above 180. Please type a number from 0 to 180.";
     QTest::newRow("thousands separator in C")
             << Refusal::thousands_separator << QLocale::c()
-            << "That \u201C,\u201D may separate thousands. Please leave it out, or write a fraction with \u201C.\u201D.";
+            << "That \u201C,\u201D may separate thousands. For a fraction, use \u201C.\u201D.";
     QTest::newRow("thousands separator in German")
             << Refusal::thousands_separator << german
-            << "That \u201C.\u201D may separate thousands. Please leave it out, or write a fraction with \u201C,\u201D.";
+            << "That \u201C.\u201D may separate thousands. For a fraction, use \u201C,\u201D.";
     QTest::newRow("too long") << Refusal::too_long << QLocale::c()
                               << "That is too long to read. Please type a number from 0 to 180.";
 }

@@ -135,7 +135,7 @@ void tst_GuessDialog::entry_data()
     bad("below 0", "-5", "That is below 0. Please type a number from 0 to 180.");
     bad("above 180", "200", "That is above 180. Please type a number from 0 to 180.");
     bad("sixty thousand in German", "60.000",
-        "That \u201C.\u201D may separate thousands. Please leave it out, or write a fraction with \u201C,\u201D.",
+        "That \u201C.\u201D may separate thousands. For a fraction, use \u201C,\u201D.",
         german);
     bad("a paste longer than the field reads", forty_in(32768),
         "That is too long to read. Please type a number from 0 to 180.", QLocale::c(), true);
@@ -155,7 +155,7 @@ void tst_GuessDialog::entry()
 
     Window open;
     open.panel.setLocale(locale);
-    bool kept_open = false, all_selected = false, focused = false;
+    bool kept_open = false, all_selected = false, focused = false, whole_text_shown = false;
     QString complained;
     const std::optional<Answer> answer = open.ask([&] {
         open.type(typed, pasted);
@@ -163,8 +163,11 @@ void tst_GuessDialog::entry()
         kept_open = open.panel.isVisible();
         all_selected = open.field->selectedText() == open.field->text();
         focused = open.panel.focusWidget() == open.field;
-        if (QLabel *label = open.complaint())
+        if (QLabel *label = open.complaint()) {
             complained = label->text();
+            whole_text_shown = label->width() >= label->sizeHint().width()
+                    && open.panel.width() >= open.panel.sizeHint().width();
+        }
         if (kept_open)
             QTest::keyClick(open.field, Qt::Key_Escape);
     });
@@ -178,6 +181,7 @@ void tst_GuessDialog::entry()
         QVERIFY(all_selected);
         QVERIFY(focused);
         QCOMPARE(complained, complaint);
+        QVERIFY(whole_text_shown);
     }
 }
 

@@ -164,8 +164,7 @@ QString complaint(Refusal refusal, const QLocale &locale)
     case Refusal::above_180:
         return QStringLiteral("That is above 180. ") + again;
     case Refusal::thousands_separator:
-        return QStringLiteral("That \u201C%1\u201D may separate thousands. "
-                              "Please leave it out, or write a fraction with \u201C%2\u201D.")
+        return QStringLiteral("That \u201C%1\u201D may separate thousands. For a fraction, use \u201C%2\u201D.")
                 .arg(locale.groupSeparator(), locale.decimalPoint());
     case Refusal::too_long:
         return QStringLiteral("That is too long to read. ") + again;

@@ -114,6 +114,8 @@ GuessDialog::GuessDialog(QWidget *parent)
     complaint_->setText(QStringLiteral("Please type a number from 0 to 180."));
     QSizePolicy keep_place = complaint_->sizePolicy();
     keep_place.setRetainSizeWhenHidden(true);
+    // Nor does it widen the panel, which would squeeze the prompt and the field.
+    keep_place.setHorizontalPolicy(QSizePolicy::Ignored);
     complaint_->setSizePolicy(keep_place);
     complaint_->hide();
     colour_complaint();

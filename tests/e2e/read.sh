@@ -101,13 +101,14 @@ message_print() { timeout 10 import -window "$main" -crop 700x80+0+470 +repage -
 message_changed_from() { [[ $(message_print) != "$1" ]]; }
 
 # Fails unless what the player waited for $4, from $1 to $2 (ms), was $3 ms. Seen from
-# outside it may seem longer, by up to $slack_ms (default 600, for a loaded machine),
+# outside it may seem longer, by up to $slack_ms (default 1500: a sanitizer build on a
+# loaded machine was seen finding the question 724 ms late),
 # but never shorter, since $1 is taken before the key that starts the wait is sent
 # and $2 after the end is seen; 10 ms are left for the clock's steps. So a pause of
 # 1.25 s in place of 1.5 s fails unless it is seen a quarter of a second late.
 expect_wait() {
     local waited=$(($2 - $1))
-    ((waited >= $3 - 10 && waited <= $3 + ${slack_ms:-600})) \
+    ((waited >= $3 - 10 && waited <= $3 + ${slack_ms:-1500})) \
         || fail "$4 came after $waited ms, not $3"
     echo "$4 came after $waited ms"
 }

@@ -199,6 +199,13 @@ def walk(n):
 walk(json.load(sys.stdin))' "$game"
 }
 
+# The area where windows go, "x y width height" on the X display: the output, or
+# the screen without the window manager's panels.
+work_area() {
+    if [[ -n ${output:-} ]]; then echo "$offset_x $offset_y ${output_size/x/ }"
+    else xprop -root _NET_WORKAREA | tr -dc '0-9 ,' | tr ',' ' ' | awk '{ print $1, $2, $3, $4 }'; fi
+}
+
 # The window's inner area on the X display, "x y width height": where the scene belongs.
 window_area() {
     case $controls in

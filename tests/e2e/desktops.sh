@@ -20,6 +20,15 @@ shift
 [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || exec dbus-run-session -- bash "$0" "$desktop" "$@"
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/desktop_sessions.sh"
+# Desktops before the display they are on: some hang when it goes first.
+stop_all() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    sleep 0.5
+    for i in "${pids[@]}"; do kill -9 "$i" 2>/dev/null; done
+    cleanup
+}
+trap stop_all EXIT
 
 shots=${ZIRKOVA_SCREENSHOTS:-/tmp/zirkova-desktops}/$desktop
 mkdir -p "$shots"
@@ -72,14 +81,17 @@ on_screen() { awk -v x="$1" -v y="$2" -v k="$k" -v sx="$scene_x" -v sy="$scene_y
     'BEGIN { printf "%d %d", sx + x * k, sy + y * k }'; }
 
 # The box, "x y width height" on the screen, of what differs between the screenshot
-# $1 and the screen now, leaving out the message line; empty when nothing does.
+# $1 and the screen now, within the desktop's work area (its panels have clocks and
+# lists of windows) and leaving out the message line; empty when nothing differs.
 changed_box() {
-    local line_x line_y
+    local line_x line_y area_x area_y area_w area_h
     read -r line_x line_y < <(on_screen 0 480)
+    read -r area_x area_y area_w area_h < <(work_area)
     shoot
-    convert "$work/$1.ppm" "$work/now.ppm" -compose difference -composite -colorspace gray \
-        -threshold 3% -fill black -draw "rectangle $line_x,$line_y $((scene_x + scene_w)),$((scene_y + scene_h))" \
-        -format '%@' info: 2>/dev/null | awk -F'[x+]' '$1 > 0 && $2 > 0 { print $3, $4, $1, $2 }'
+    convert "$work/$1.ppm" "$work/now.ppm" -compose difference -composite -colorspace gray -threshold 3% \
+        -fill black -draw "rectangle $line_x,$line_y $((scene_x + scene_w)),$((scene_y + scene_h))" \
+        -crop "${area_w}x$area_h+$area_x+$area_y" +repage -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' -v ax="$area_x" -v ay="$area_y" '$1 > 0 && $2 > 0 { print ax + $3, ay + $4, $1, $2 }'
 }
 
 # Waits for the question: something new on the screen that then stays as it is. Sets

@@ -58,6 +58,9 @@ as_player() {
     export XDG_RUNTIME_DIR="$work/player-runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     ((${#run_as[@]} == 0)) || chown zirkova-desk: "$XDG_RUNTIME_DIR"
+    # Where the compositor's first client tells its environment.
+    touch "$work/session.env"
+    ((${#run_as[@]} == 0)) || chown zirkova-desk: "$work/session.env"
     "${run_as[@]}" dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" &
     pids+=($!)
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"

@@ -23,9 +23,9 @@ source "$(dirname "$0")/desktop_sessions.sh"
 # Desktops before the display they are on: some hang when it goes first.
 stop_all() {
     local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
     sleep 0.5
-    for i in "${pids[@]}"; do kill -9 "$i" 2>/dev/null; done
+    for i in "${pids[@]}"; do kill -9 "$i" 2>/dev/null || true; done
     cleanup
 }
 trap stop_all EXIT
@@ -82,14 +82,17 @@ on_screen() { awk -v x="$1" -v y="$2" -v k="$k" -v sx="$scene_x" -v sy="$scene_y
 
 # The box, "x y width height" on the screen, of what differs between the screenshot
 # $1 and the screen now, within the desktop's work area (its panels have clocks and
-# lists of windows) and leaving out the message line; empty when nothing differs.
+# lists of windows), leaving out the message line and the pointer's sweep; empty
+# when nothing differs.
 changed_box() {
-    local line_x line_y area_x area_y area_w area_h
+    local line_x line_y pivot_x pivot_y area_x area_y area_w area_h
     read -r line_x line_y < <(on_screen 0 480)
+    read -r pivot_x pivot_y < <(on_screen 350 425)
     read -r area_x area_y area_w area_h < <(work_area)
     shoot
     convert "$work/$1.ppm" "$work/now.ppm" -compose difference -composite -colorspace gray -threshold 3% \
         -fill black -draw "rectangle $line_x,$line_y $((scene_x + scene_w)),$((scene_y + scene_h))" \
+        -draw "circle $pivot_x,$pivot_y $pivot_x,$((pivot_y + scene_w * 130 / 700))" \
         -crop "${area_w}x$area_h+$area_x+$area_y" +repage -format '%@' info: 2>/dev/null |
         awk -F'[x+]' -v ax="$area_x" -v ay="$area_y" '$1 > 0 && $2 > 0 { print ax + $3, ay + $4, $1, $2 }'
 }
@@ -172,11 +175,9 @@ start_playing() {
     window_found
 }
 
-# Waits for the pointer to come to rest, 1.2 s after the scene shows, and keeps the
-# screen then as "before", which the question is told from; it comes 2.5 s after.
+# Keeps the screen as "before", which the question is told from. The pointer may
+# still be sweeping: its disc is left out of the comparison.
 settle() {
-    local left=$((shown + 1400000000 - $(date +%s%N)))
-    ((left <= 0)) || sleep "$(awk -v n="$left" 'BEGIN { print n / 1e9 }')"
     find_scene || fail "$case: the scene is not on screen"
     cp "$work/now.ppm" "$work/before.ppm"
 }
@@ -206,12 +207,12 @@ play_a_lost_game() {
     keep start
     check_window "at start"
     check_scene_in $(window_area)
-    local heading hint message
-    heading=$(pointer_now)
+    local heading="" hint message
     hint=$(message_now)
     for i in 1 2 3; do
         wait_for_question || { problem "question $i did not come"; break; }
         keep "lost-game-question-$i"
+        [[ -n $heading ]] || heading=$(pointer_now)
         check_question
         note "question $i at scene pixels $asked"
         message=$(message_now)

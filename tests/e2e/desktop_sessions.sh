@@ -101,7 +101,7 @@ start_desktop() {
     screen_display=$DISPLAY
     game_display=$DISPLAY
     case $desktop in
-        i3) printf '%s\n' 'font pango:DejaVu Sans 10' 'default_border normal' 'focus_follows_mouse no' >"$work/i3.config" ;;
+        i3) printf '%s\n' '# i3 config file (v4)' 'font pango:DejaVu Sans 10' 'default_border normal' 'focus_follows_mouse no' >"$work/i3.config" ;;
     esac
     local env_line="env > '$work/session.env'"
     case $desktop in
@@ -226,11 +226,14 @@ check_window() {
     local top
     case $controls in
         sway) top=$(sway_node | awk '{print $5}') ;;
-        x11) local y extents
+        # The frame's top extent is the title bar and the border above it, as thick as
+        # the side ones; maximised, some window managers put the border off screen.
+        x11) local y left title
              y=$(DISPLAY=$game_display xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
-             extents=$(DISPLAY=$game_display xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | awk '{print $3}')
-             top=$((y - ${extents:-0}))
-             note "$1: the frame's top is at $top, its title bar ${extents:-0} px high" ;;
+             read -r left title < <(DISPLAY=$game_display xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' |
+                 awk '{ print $1 + 0, $3 - $1 }')
+             top=$((y - ${title:-0}))
+             note "$1: the title bar's top is at $top, the title bar ${title:-0} px high" ;;
         keys) top=$((scene_y - offset_y)) ;;
     esac
     ((top >= 0)) || problem "$1: the window's frame starts at $top, its title bar above the screen"

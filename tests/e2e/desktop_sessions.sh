@@ -99,6 +99,8 @@ start_desktop() {
         *) start_display bare ;;
     esac
     screen_display=$DISPLAY
+    # Services the bus starts for a window manager need the display too.
+    dbus-update-activation-environment DISPLAY HOME XDG_RUNTIME_DIR 2>/dev/null || true
     game_display=$DISPLAY
     case $desktop in
         i3) printf '%s\n' '# i3 config file (v4)' 'font pango:DejaVu Sans 10' 'default_border normal' 'focus_follows_mouse no' >"$work/i3.config" ;;
@@ -137,7 +139,7 @@ start_desktop() {
                 "${xwayland[@]}" sh -c "$env_line; exec sleep infinity" >"$work/desktop.log" 2>&1 &
             pids+=($!)
             controls=keys ;;
-        mutter*)
+        mutter | mutter-xwayland)
             as_player
             local xwayland=(--no-x11)
             [[ $native == no ]] && xwayland=()
@@ -184,6 +186,21 @@ window_found() {
     main=$(DISPLAY=$game_display xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1)
 }
 
+# Waits for the game's window, where the desktop can say it has one, to be managed;
+# natively on a compositor that tells nothing, for the scene on screen.
+wait_for_window() {
+    case $controls in
+        sway) wait_for 10 sway_has_node ;;
+        x11) wait_for 10 window_managed ;;
+        keys) find_scene 1 ;;
+    esac
+}
+sway_has_node() { [[ -n $(sway_node) ]]; }
+window_managed() {
+    window_found
+    [[ -n $main ]] && DISPLAY=$game_display xprop -id "$main" WM_STATE | grep -q 'Normal'
+}
+
 focus_desktop() {
     [[ -n ${output:-} ]] && xdotool windowfocus "$output" 2>/dev/null
     return 0
@@ -224,6 +241,8 @@ window_area() {
 # The title bar is on screen: the top of the window's frame is not above the screen.
 check_window() {
     local top
+    # Full screen shows no title bar.
+    [[ $1 == fullscreen ]] && return 0
     case $controls in
         sway) top=$(sway_node | awk '{print $5}') ;;
         # The frame's top extent is the title bar and the border above it, as thick as
@@ -267,8 +286,12 @@ ask_for_state() {
                 sleep 0.5
                 i3-msg "[id=$main] focus" >/dev/null
             else
-                # The left half of the screen, narrower than the scene.
-                DISPLAY=$game_display wmctrl -i -r "$main" -e 1,0,0,640,900
+                # The left half of the screen, narrower than the scene, the frame in the
+                # corner: the gravity says the place is the inner area's.
+                local left top
+                read -r left top < <(DISPLAY=$game_display xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' |
+                    awk '{ print $1 + 0, $3 + 0 }')
+                DISPLAY=$game_display wmctrl -i -r "$main" -e "10,$left,$top,640,900"
             fi ;;
         keys/*)
             case "$desktop/$1" in

@@ -254,23 +254,30 @@ play_a_cancel() {
     expect_close_ends 1000
 }
 
-# Full screen, maximised or a tile asked for as the scene comes up; the scene must sit
+# Full screen, maximised or a tile asked for as the window comes up; the scene must sit
 # in the window's new area, and a close while the question is open ends the game.
 play_in_state() {
     case=$1
-    start_playing
+    first_asked=""
+    start_game_on_desktop
+    local started
+    started=$(date +%s%N)
+    wait_for_window || fail "$case: no window came: $(cat "$work/err")"
     if ! ask_for_state "$1"; then
         note "not a state this desktop has: $why"
+        find_scene 1 || fail "$case: no scene came on screen: $(cat "$work/err")"
         expect_close_ends 1000
         return
     fi
-    find_scene 2 || problem "the scene does not stay in one place"
-    check_state "$1"
-    settle
+    find_scene 1 || fail "$case: the scene did not settle: $(cat "$work/err")"
+    cp "$work/now.ppm" "$work/before.ppm"
+    local settled=$((($(date +%s%N) - started) / 1000000))
+    ((settled < 2300)) || problem "the scene settled $settled ms after the start, when the question may be there already"
     keep "$1"
+    check_state "$1"
     check_window "$1"
     check_scene_in $(window_area)
-    note "the window's area is $(window_area), the scene ${scene_w}x$scene_h at $scene_x,$scene_y"
+    note "the window's area is $(window_area), the scene ${scene_w}x$scene_h at $scene_x,$scene_y, settled after $settled ms"
     if wait_for_question; then
         keep "$1-question"
         check_question

@@ -183,7 +183,7 @@ start_game_on_desktop() {
 window_found() {
     main=""
     [[ $native == yes ]] && return 0
-    main=$(DISPLAY=$game_display xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1)
+    main=$(DISPLAY=$game_display xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1) || true
 }
 
 # Waits for the game's window, where the desktop can say it has one, to be managed;

@@ -45,8 +45,8 @@ esac
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-# The user that runs the compositors which refuse root, and the game with them: a
-# client of another user is refused.
+# The user that runs the nested compositors (sway refuses root; the others share
+# its session bus) and the game with them: a client of another user is refused.
 run_as=()
 as_player() {
     if (($(id -u) == 0)); then
@@ -91,6 +91,10 @@ read_session_env() {
     sleep 0.2
     session_wayland=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$work/session.env")
     session_x=$(sed -n 's/^DISPLAY=//p' "$work/session.env")
+    # Some compositors guard their XWayland with a cookie.
+    local cookie
+    cookie=$(sed -n 's/^XAUTHORITY=//p' "$work/session.env")
+    [[ -z $cookie ]] || export XAUTHORITY=$cookie
 }
 
 start_desktop() {
@@ -119,9 +123,12 @@ start_desktop() {
             as_player
             local xwayland=()
             [[ $native == no ]] && xwayland=(--xwayland)
-            printf '%s\n' '[core]' 'idle-time=0' '[autolaunch]' "path=/bin/sh" >"$work/weston.ini"
-            weston --backend=x11-backend.so --use-pixman --width=1280 --height=1024 --socket="zirkova-$$" \
-                --idle-time=0 "${xwayland[@]}" --no-config >"$work/desktop.log" 2>&1 &
+            # Its panel's clock would change the screen, and its keyboard on screen
+            # would come up under the question.
+            printf '%s\n' '[shell]' 'panel-position=none' '[input-method]' 'path=' >"$work/weston.ini"
+            chmod 644 "$work/weston.ini"
+            "${run_as[@]}" weston --backend=x11-backend.so --use-pixman --width=1280 --height=1024 --socket="zirkova-$$" \
+                --idle-time=0 "${xwayland[@]}" --config="$work/weston.ini" >"$work/desktop.log" 2>&1 &
             pids+=($!)
             echo "WAYLAND_DISPLAY=zirkova-$$" >"$work/session.env"
             if [[ $native == no ]]; then
@@ -133,9 +140,10 @@ start_desktop() {
             as_player
             # Its file capability stops it executing here; a copy has none.
             cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+            chmod 755 "$work/kwin_wayland"
             local xwayland=()
             [[ $native == no ]] && xwayland=(--xwayland)
-            "$work/kwin_wayland" --x11-display "$DISPLAY" --width 1280 --height 1024 --socket "zirkova-$$" \
+            "${run_as[@]}" "$work/kwin_wayland" --x11-display "$DISPLAY" --width 1280 --height 1024 --socket "zirkova-$$" \
                 "${xwayland[@]}" sh -c "$env_line; exec sleep infinity" >"$work/desktop.log" 2>&1 &
             pids+=($!)
             controls=keys ;;
@@ -143,7 +151,7 @@ start_desktop() {
             as_player
             local xwayland=(--no-x11)
             [[ $native == no ]] && xwayland=()
-            MUTTER_DEBUG_DUMMY_MODE_SPECS=$output_size mutter --nested --wayland-display "zirkova-$$" "${xwayland[@]}" \
+            MUTTER_DEBUG_DUMMY_MODE_SPECS=$output_size "${run_as[@]}" mutter --nested --wayland-display "zirkova-$$" "${xwayland[@]}" \
                 -- sh -c "$env_line; exec sleep infinity" >"$work/desktop.log" 2>&1 &
             pids+=($!)
             controls=keys ;;
@@ -233,7 +241,7 @@ window_area() {
         x11) DISPLAY=$game_display xwininfo -id "$main" | awk -v ox="$offset_x" -v oy="$offset_y" '
                 /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
                 END { print ox + x, oy + y, w, h }' ;;
-        # Natively, with no way to ask: the output, when the window fills it.
+        # Natively, with no way to ask: the output, which a full screen fills.
         keys) echo "$offset_x $offset_y ${output_size/x/ }" ;;
     esac
 }
@@ -241,6 +249,7 @@ window_area() {
 # The title bar is on screen: the top of the window's frame is not above the screen.
 check_window() {
     local top
+    [[ $controls != keys ]] || return 0
     # Full screen shows no title bar.
     [[ $1 == fullscreen ]] && return 0
     case $controls in
@@ -262,8 +271,20 @@ close_window() {
     case $controls in
         sway) swaymsg "[pid=$game] kill" >/dev/null ;;
         x11) DISPLAY=$game_display wmctrl -i -c "$main" ;;
-        keys) keys alt+F4 ;;
+        keys) if [[ $desktop == weston ]]; then click_title_button 10; else keys alt+F4; fi ;;
     esac
+}
+
+# Clicks a button of the title bar that the game draws itself, where the compositor
+# has it draw one: $1 px from the right end, half way up the bar above the scene,
+# or, maximised, at the top of the output.
+click_title_button() {
+    if [[ $case == maximised* ]]; then
+        xdotool mousemove "$((offset_x + ${output_size%x*} - $1))" "$((offset_y + 13))" click 1
+    else
+        xdotool mousemove "$((scene_x + scene_w - $1))" "$((scene_y - 13))" click 1
+    fi
+    xdotool mousemove 1399 1099
 }
 
 # Asks for full screen, maximised or a tile, as the desktop offers it; or returns 1
@@ -295,6 +316,7 @@ ask_for_state() {
             fi ;;
         keys/*)
             case "$desktop/$1" in
+                weston/maximised) find_scene 1 && click_title_button 30 ;;
                 mutter/maximised) keys super+Up ;;
                 mutter/tiled) keys super+Left ;;
                 kwin-wayland/maximised) keys super+Page_Up ;;

@@ -120,6 +120,8 @@ check_question() {
     local x y w h
     read -r x y w h <<<"$asked"
     local where="the question at scene pixels $x,$y ${w}x$h"
+    # No smaller than a field: less is the caret blinking in a question already there.
+    ((w >= 40 && h >= 20)) || problem "$where is too small: the question was already on screen when the scene was first seen"
     ((x >= -1 && y >= -1 && x + w <= 701)) || problem "$where is not within the scene (it covers the title bar or lies outside)"
     ((y + h <= 481)) || problem "$where covers the message line"
     awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" 'BEGIN {
@@ -134,8 +136,24 @@ check_question() {
 }
 
 # The scene is where the window's area $1 $2 $3 $4 wants it: centred at its own size
-# when it fits, scaled down to fit, proportions kept, when it does not.
+# when it fits, scaled down to fit, proportions kept, when it does not. Where the
+# compositor cannot tell the window's area, the output's is given: the scene must be
+# on it, and in full screen centred; maximised, centred across; in the left half,
+# fitted and centred across it.
 check_scene_in() {
+    if [[ $controls == keys && $case != fullscreen ]]; then
+        ((scene_x >= $1 && scene_y >= $2 && scene_x + scene_w <= $1 + $3 && scene_y + scene_h <= $2 + $4)) ||
+            problem "the scene at $scene_x $scene_y ${scene_w}x$scene_h is not all on the output"
+        case $case in
+            maximised) local want=$(($1 + ($3 - 700) / 2))
+                ((scene_x - want <= 2 && want - scene_x <= 2 && scene_w == 700)) ||
+                    problem "the scene is at x $scene_x, ${scene_w} wide, not centred across the output at $want" ;;
+            tiled) local want=$(($1 + ($3 / 2 - scene_w) / 2))
+                ((scene_w < 700 && scene_x - want <= 3 && want - scene_x <= 3)) ||
+                    problem "the scene is at x $scene_x, ${scene_w} wide, not fitted into the left half" ;;
+        esac
+        return 0
+    fi
     local want
     want=$(awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" 'BEGIN {
         k = w / 700 < h / 550 ? w / 700 : h / 550; if (k > 1) k = 1
@@ -272,7 +290,6 @@ play_in_state() {
     find_scene 1 || fail "$case: the scene did not settle: $(cat "$work/err")"
     cp "$work/now.ppm" "$work/before.ppm"
     local settled=$((($(date +%s%N) - started) / 1000000))
-    ((settled < 2300)) || problem "the scene settled $settled ms after the start, when the question may be there already"
     keep "$1"
     check_state "$1"
     check_window "$1"
@@ -291,8 +308,10 @@ play_in_state() {
 }
 
 # The window took the state asked for: full screen fills the output, maximised is
-# larger than the scene, a tile here is narrower than it.
+# larger than the scene, a tile here is narrower than it. Natively on a compositor
+# that tells nothing, the scene alone says it.
 check_state() {
+    [[ $controls != keys ]] || return 0
     local x y w h
     read -r x y w h < <(window_area)
     case $1 in

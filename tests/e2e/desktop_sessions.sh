@@ -66,6 +66,10 @@ as_player() {
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
 }
 
+# Runs an X client on the game's display: as the player, whose XWayland may let in
+# no other user.
+on_game_display() { "${run_as[@]}" env DISPLAY="$game_display" "$@"; }
+
 # The nested compositor's output: its window on the X display. Sets output and moves
 # the X pointer off it, and says where keys go.
 find_output() {
@@ -191,7 +195,7 @@ start_game_on_desktop() {
 window_found() {
     main=""
     [[ $native == yes ]] && return 0
-    main=$(DISPLAY=$game_display xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1) || true
+    main=$(on_game_display xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1) || true
 }
 
 # Waits for the game's window, where the desktop can say it has one, to be managed;
@@ -206,7 +210,7 @@ wait_for_window() {
 sway_has_node() { [[ -n $(sway_node) ]]; }
 window_managed() {
     window_found
-    [[ -n $main ]] && DISPLAY=$game_display xprop -id "$main" WM_STATE | grep -q 'Normal'
+    [[ -n $main ]] && on_game_display xprop -id "$main" WM_STATE | grep -q 'Normal'
 }
 
 focus_desktop() {
@@ -238,7 +242,7 @@ work_area() {
 window_area() {
     case $controls in
         sway) sway_node | awk -v ox="$offset_x" -v oy="$offset_y" '{ print ox + $1, oy + $2, $3, $4 }' ;;
-        x11) DISPLAY=$game_display xwininfo -id "$main" | awk -v ox="$offset_x" -v oy="$offset_y" '
+        x11) on_game_display xwininfo -id "$main" | awk -v ox="$offset_x" -v oy="$offset_y" '
                 /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
                 END { print ox + x, oy + y, w, h }' ;;
         # Natively, with no way to ask: the output, which a full screen fills.
@@ -257,8 +261,8 @@ check_window() {
         # The frame's top extent is the title bar and the border above it, as thick as
         # the side ones; maximised, some window managers put the border off screen.
         x11) local y left title
-             y=$(DISPLAY=$game_display xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
-             read -r left title < <(DISPLAY=$game_display xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' |
+             y=$(on_game_display xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $NF}')
+             read -r left title < <(on_game_display xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' |
                  awk '{ print $1 + 0, $3 - $1 }')
              top=$((y - ${title:-0}))
              note "$1: the title bar's top is at $top, the title bar ${title:-0} px high" ;;
@@ -270,21 +274,27 @@ check_window() {
 close_window() {
     case $controls in
         sway) swaymsg "[pid=$game] kill" >/dev/null ;;
-        x11) DISPLAY=$game_display wmctrl -i -c "$main" ;;
-        keys) if [[ $desktop == weston ]]; then click_title_button 10; else keys alt+F4; fi ;;
+        # Weston's window manager for XWayland does not take a close asked of it.
+        x11) if [[ $desktop == weston-xwayland ]]; then click_title_button 16 window
+             else on_game_display wmctrl -i -c "$main"; fi ;;
+        keys) if [[ $desktop != weston ]]; then keys alt+F4
+              elif [[ $case == maximised* ]]; then click_title_button 10 output
+              else click_title_button 10 window; fi ;;
     esac
 }
 
 # Clicks a button of the title bar that the game draws itself, where the compositor
 # has it draw one: $1 px from the right end, half way up the bar above the scene,
-# or, maximised, at the top of the output.
+# or, with $2 "output", at the top of the output, where a maximised window has it.
 click_title_button() {
-    if [[ $case == maximised* ]]; then
+    if [[ $2 == output ]]; then
         xdotool mousemove "$((offset_x + ${output_size%x*} - $1))" "$((offset_y + 13))" click 1
     else
         xdotool mousemove "$((scene_x + scene_w - $1))" "$((scene_y - 13))" click 1
     fi
-    xdotool mousemove 1399 1099
+    # The compositor keeps drawing its pointer where it last was on the output: in
+    # a corner, it is clear of any window that opens next.
+    xdotool mousemove "$((offset_x + 1))" "$((offset_y + ${output_size#*x} - 2))"
 }
 
 # Asks for full screen, maximised or a tile, as the desktop offers it; or returns 1
@@ -296,10 +306,10 @@ ask_for_state() {
         sway/maximised) why="a tiling compositor; its window fills its tile, checked at start"; return 1 ;;
         # A second window splits the output into two tiles.
         sway/tiled) swaymsg "exec xmessage tile" >/dev/null; sleep 0.5; swaymsg "[pid=$game] focus" >/dev/null ;;
-        x11/fullscreen) DISPLAY=$game_display wmctrl -i -r "$main" -b add,fullscreen ;;
+        x11/fullscreen) on_game_display wmctrl -i -r "$main" -b add,fullscreen ;;
         x11/maximised)
             [[ $desktop == i3 ]] && { why="a tiling window manager; its window fills its tile, checked at start"; return 1; }
-            DISPLAY=$game_display wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz ;;
+            on_game_display wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz ;;
         x11/tiled)
             if [[ $desktop == i3 ]]; then
                 xmessage tile &
@@ -310,13 +320,13 @@ ask_for_state() {
                 # The left half of the screen, narrower than the scene, the frame in the
                 # corner: the gravity says the place is the inner area's.
                 local left top
-                read -r left top < <(DISPLAY=$game_display xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' |
+                read -r left top < <(on_game_display xprop -id "$main" _NET_FRAME_EXTENTS | tr -dc '0-9 ' |
                     awk '{ print $1 + 0, $3 + 0 }')
-                DISPLAY=$game_display wmctrl -i -r "$main" -e "10,$left,$top,640,900"
+                on_game_display wmctrl -i -r "$main" -e "10,$left,$top,640,900"
             fi ;;
         keys/*)
             case "$desktop/$1" in
-                weston/maximised) find_scene 1 && click_title_button 30 ;;
+                weston/maximised) find_scene 1 && click_title_button 30 window ;;
                 mutter/maximised) keys super+Up ;;
                 mutter/tiled) keys super+Left ;;
                 kwin-wayland/maximised) keys super+Page_Up ;;

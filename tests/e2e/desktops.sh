@@ -189,7 +189,6 @@ start_playing() {
     first_asked=""
     start_game_on_desktop
     find_scene 1 || fail "$case: no scene came on screen: $(cat "$work/err")"
-    shown=$(date +%s%N)
     window_found
 }
 

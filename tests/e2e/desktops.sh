@@ -51,8 +51,8 @@ marked_picture() {
 
 # Screenshots kept for comparing are PPM, quicker to write and read than PNG.
 shoot() { import -window root "$work/${1:-now}.ppm"; }
-# Keeps the last screenshot as $1 among those saved for looking at.
-keep() { convert "$work/now.ppm" "$shots/$1.png"; }
+# Takes a screenshot and keeps it as $1 among those saved for looking at.
+keep() { shoot && convert "$work/now.ppm" "$shots/$1.png"; }
 
 # The scene's box on the screen, as "x y width height", in the last screenshot.
 marked_box() {

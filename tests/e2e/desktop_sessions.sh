@@ -148,7 +148,7 @@ start_desktop() {
             local xwayland=()
             [[ $native == no ]] && xwayland=(--xwayland)
             "${run_as[@]}" "$work/kwin_wayland" --x11-display "$DISPLAY" --width 1280 --height 1024 --socket "zirkova-$$" \
-                "${xwayland[@]}" sh -c "$env_line; exec sleep infinity" >"$work/desktop.log" 2>&1 &
+                "${xwayland[@]}" -- sh -c "$env_line; exec sleep infinity" >"$work/desktop.log" 2>&1 &
             pids+=($!)
             controls=keys ;;
         mutter | mutter-xwayland)

@@ -54,10 +54,16 @@ shoot() { import -window root "$work/${1:-now}.ppm"; }
 # Takes a screenshot and keeps it as $1 among those saved for looking at.
 keep() { shoot && convert "$work/now.ppm" "$shots/$1.png"; }
 
-# The scene's box on the screen, as "x y width height", in the last screenshot.
+# The scene's box on the screen, as "x y width height", in the last screenshot: the
+# marks' within the work area (panels have coloured graphs), when its proportions are
+# the scene's.
 marked_box() {
-    convert "$work/now.ppm" -fuzz 20% -fill black +opaque '#ff00ff' -format '%@' info: 2>/dev/null |
-        awk -F'[x+]' '$1 > 20 && $2 > 20 { print $3, $4, $1, $2 }'
+    local area_x area_y area_w area_h
+    read -r area_x area_y area_w area_h < <(work_area)
+    convert "$work/now.ppm" -crop "${area_w}x$area_h+$area_x+$area_y" +repage \
+        -fuzz 20% -fill black +opaque '#ff00ff' -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' -v ax="$area_x" -v ay="$area_y" '$1 > 20 && $2 > 20 && ($1 / $2) / (700 / 550) > 0.98 &&
+            ($1 / $2) / (700 / 550) < 1.02 { print ax + $3, ay + $4, $1, $2 }'
 }
 
 # Waits until the scene is on screen and, given $1, the same in $1 more screenshots;
@@ -81,14 +87,15 @@ on_screen() { awk -v x="$1" -v y="$2" -v k="$k" -v sx="$scene_x" -v sy="$scene_y
     'BEGIN { printf "%d %d", sx + x * k, sy + y * k }'; }
 
 # The box, "x y width height" on the screen, of what differs between the screenshot
-# $1 and the screen now, within the desktop's work area (its panels have clocks and
-# lists of windows), leaving out the message line and the pointer's sweep; empty
-# when nothing differs.
+# $1 and the screen now, within the game's window and its title bar where the
+# desktop tells where it is, else within the work area (panels have clocks and lists
+# of windows, and wallpapers come late), leaving out the message line and the
+# pointer's sweep; empty when nothing differs.
 changed_box() {
     local line_x line_y pivot_x pivot_y area_x area_y area_w area_h
     read -r line_x line_y < <(on_screen 0 480)
     read -r pivot_x pivot_y < <(on_screen 350 425)
-    read -r area_x area_y area_w area_h < <(work_area)
+    read -r area_x area_y area_w area_h <<<"$region"
     shoot
     convert "$work/$1.ppm" "$work/now.ppm" -compose difference -composite -colorspace gray -threshold 3% \
         -fill black -draw "rectangle $line_x,$line_y $((scene_x + scene_w)),$((scene_y + scene_h))" \
@@ -197,6 +204,19 @@ start_playing() {
 settle() {
     find_scene || fail "$case: the scene is not on screen"
     cp "$work/now.ppm" "$work/before.ppm"
+    find_region
+}
+
+# Where the question is looked for: the window, with 40 rows above it for its title
+# bar, where the desktop tells where the window is; else the work area.
+find_region() {
+    region=$(work_area)
+    [[ $controls != keys ]] || return 0
+    local x y w h
+    read -r x y w h < <(window_area)
+    [[ -n $h ]] || return 0
+    local top=$((y - 40 < 0 ? 0 : y - 40))
+    region="$x $top $w $((h + y - top))"
 }
 
 # Closes the game's window as its close button does; the game must end with status 0
@@ -288,6 +308,7 @@ play_in_state() {
     fi
     find_scene 1 || fail "$case: the scene did not settle: $(cat "$work/err")"
     cp "$work/now.ppm" "$work/before.ppm"
+    find_region
     local settled=$((($(date +%s%N) - started) / 1000000))
     keep "$1"
     check_state "$1"

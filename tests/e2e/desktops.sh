@@ -232,7 +232,10 @@ expect_close_ends() {
     done
     elapsed=$((($(date +%s%N) - start) / 1000000))
     wait "$game" || status=$?
-    ((status == 0)) || problem "ended with status $status after the close: $(tail -n 3 "$work/err")"
+    if ((status != 0)); then
+        cp "$work/err" "$shots/${case//[^a-z0-9]/-}.err"
+        problem "ended with status $status after the close; its standard error is in $shots/${case//[^a-z0-9]/-}.err"
+    fi
     ((elapsed <= limit)) || problem "ended $elapsed ms after the close, more than $limit ms"
     note "ended $elapsed ms after the close, with status $status"
 }

@@ -147,8 +147,11 @@ start_desktop() {
             chmod 755 "$work/kwin_wayland"
             local xwayland=()
             [[ $native == no ]] && xwayland=(--xwayland)
+            # It splits its clients' command lines at spaces itself: one word, a script.
+            printf '%s\n' '#!/bin/sh' "$env_line" 'exec sleep infinity' >"$work/first-client"
+            chmod 755 "$work/first-client"
             "${run_as[@]}" "$work/kwin_wayland" --x11-display "$DISPLAY" --width 1280 --height 1024 --socket "zirkova-$$" \
-                "${xwayland[@]}" -- sh -c "$env_line; exec sleep infinity" >"$work/desktop.log" 2>&1 &
+                "${xwayland[@]}" -- "$work/first-client" >"$work/desktop.log" 2>&1 &
             pids+=($!)
             controls=keys ;;
         mutter | mutter-xwayland)
@@ -211,6 +214,12 @@ sway_has_node() { [[ -n $(sway_node) ]]; }
 window_managed() {
     window_found
     [[ -n $main ]] && on_game_display xprop -id "$main" WM_STATE | grep -q 'Normal'
+}
+
+# Whether the game shows a window besides its main one.
+separate_question() {
+    [[ $controls == x11 ]] || return 1
+    (($(on_game_display xdotool search --onlyvisible --pid "$game" 2>/dev/null | wc -l) > 1))
 }
 
 focus_desktop() {

@@ -87,10 +87,9 @@ on_screen() { awk -v x="$1" -v y="$2" -v k="$k" -v sx="$scene_x" -v sy="$scene_y
     'BEGIN { printf "%d %d", sx + x * k, sy + y * k }'; }
 
 # The box, "x y width height" on the screen, of what differs between the screenshot
-# $1 and the screen now, within the game's window and its title bar where the
-# desktop tells where it is, else within the work area (panels have clocks and lists
-# of windows, and wallpapers come late), leaving out the message line and the
-# pointer's sweep; empty when nothing differs.
+# $1 and the screen now, within the region where the question is looked for (panels
+# have clocks and lists of windows, and wallpapers come late), leaving out the
+# message line and the pointer's sweep; empty when nothing differs.
 changed_box() {
     local line_x line_y pivot_x pivot_y area_x area_y area_w area_h
     read -r line_x line_y < <(on_screen 0 480)
@@ -127,6 +126,7 @@ check_question() {
     local x y w h
     read -r x y w h <<<"$asked"
     local where="the question at scene pixels $x,$y ${w}x$h"
+    ! separate_question || problem "the question is a window of its own, placed by the window manager"
     # No smaller than a field: less is the caret blinking in a question already there.
     ((w >= 40 && h >= 20)) || problem "$where is too small: the question was already on screen when the scene was first seen"
     ((x >= -1 && y >= -1 && x + w <= 701)) || problem "$where is not within the scene (it covers the title bar or lies outside)"
@@ -207,16 +207,15 @@ settle() {
     find_region
 }
 
-# Where the question is looked for: the window, with 40 rows above it for its title
-# bar, where the desktop tells where the window is; else the work area.
+# Where the question is looked for: the window's inner area, where the desktop tells
+# where it is (its title bar changes as the window manager likes: KWin fades its
+# buttons in), else the work area.
 find_region() {
     region=$(work_area)
     [[ $controls != keys ]] || return 0
-    local x y w h
-    read -r x y w h < <(window_area)
-    [[ -n $h ]] || return 0
-    local top=$((y - 40 < 0 ? 0 : y - 40))
-    region="$x $top $w $((h + y - top))"
+    local area
+    area=$(window_area)
+    [[ -z $area ]] || region=$area
 }
 
 # Closes the game's window as its close button does; the game must end with status 0

@@ -284,7 +284,7 @@ close_window() {
     case $controls in
         sway) swaymsg "[pid=$game] kill" >/dev/null ;;
         # Weston's window manager for XWayland does not take a close asked of it.
-        x11) if [[ $desktop == weston-xwayland ]]; then click_title_button 16 window
+        x11) if [[ $desktop == weston-xwayland && $case != fullscreen* ]]; then click_title_button 16 window
              else on_game_display wmctrl -i -c "$main"; fi ;;
         keys) if [[ $desktop != weston ]]; then keys alt+F4
               elif [[ $case == maximised* ]]; then click_title_button 10 output
@@ -316,10 +316,12 @@ ask_for_state() {
         # A second window splits the output into two tiles.
         sway/tiled) swaymsg "exec xmessage tile" >/dev/null; sleep 0.5; swaymsg "[pid=$game] focus" >/dev/null ;;
         x11/fullscreen) on_game_display wmctrl -i -r "$main" -b add,fullscreen ;;
-        x11/maximised)
+        # Weston maximises a window of XWayland's from the frame's button only.
+        x11/maximised) if [[ $desktop == weston-xwayland ]]; then find_scene 1 && click_title_button 40 window; return; fi
             [[ $desktop == i3 ]] && { why="a tiling window manager; its window fills its tile, checked at start"; return 1; }
             on_game_display wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz ;;
         x11/tiled)
+            [[ $desktop == weston-xwayland ]] && { why="weston has no tiles"; return 1; }
             if [[ $desktop == i3 ]]; then
                 xmessage tile &
                 pids+=($!)

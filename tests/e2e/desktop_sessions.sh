@@ -59,8 +59,8 @@ as_player() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     ((${#run_as[@]} == 0)) || chown zirkova-desk: "$XDG_RUNTIME_DIR"
     # Where the compositor's first client tells its environment.
-    touch "$work/session.env"
-    ((${#run_as[@]} == 0)) || chown zirkova-desk: "$work/session.env"
+    touch "$work/session.env" "$work/first-client.pid"
+    ((${#run_as[@]} == 0)) || chown zirkova-desk: "$work/session.env" "$work/first-client.pid"
     "${run_as[@]}" dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" &
     pids+=($!)
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
@@ -113,7 +113,10 @@ start_desktop() {
     case $desktop in
         i3) printf '%s\n' '# i3 config file (v4)' 'font pango:DejaVu Sans 10' 'default_border normal' 'focus_follows_mouse no' >"$work/i3.config" ;;
     esac
+    # The compositor's first client tells its environment; where the compositor would
+    # end with it, it stays, and is stopped with the rest.
     local env_line="env > '$work/session.env'"
+    local staying="echo \$\$ > '$work/first-client.pid'; exec sleep infinity"
     case $desktop in
         sway*)
             as_player
@@ -148,7 +151,7 @@ start_desktop() {
             local xwayland=()
             [[ $native == no ]] && xwayland=(--xwayland)
             # It splits its clients' command lines at spaces itself: one word, a script.
-            printf '%s\n' '#!/bin/sh' "$env_line" 'exec sleep infinity' >"$work/first-client"
+            printf '%s\n' '#!/bin/sh' "$env_line" "$staying" >"$work/first-client"
             chmod 755 "$work/first-client"
             "${run_as[@]}" "$work/kwin_wayland" --x11-display "$DISPLAY" --width 1280 --height 1024 --socket "zirkova-$$" \
                 "${xwayland[@]}" -- "$work/first-client" >"$work/desktop.log" 2>&1 &
@@ -159,7 +162,7 @@ start_desktop() {
             local xwayland=(--no-x11)
             [[ $native == no ]] && xwayland=()
             MUTTER_DEBUG_DUMMY_MODE_SPECS=$output_size "${run_as[@]}" mutter --nested --wayland-display "zirkova-$$" "${xwayland[@]}" \
-                -- sh -c "$env_line; exec sleep infinity" >"$work/desktop.log" 2>&1 &
+                -- sh -c "$env_line; $staying" >"$work/desktop.log" 2>&1 &
             pids+=($!)
             controls=keys ;;
         *)
@@ -173,6 +176,7 @@ start_desktop() {
     esac
     find_output || fail "$desktop showed no output on the X display: $(tail -n 5 "$work/desktop.log")"
     read_session_env
+    [[ ! -s $work/first-client.pid ]] || pids+=($(cat "$work/first-client.pid"))
     [[ $native == no ]] && { game_display=$session_x; [[ $controls == keys ]] && controls=x11; }
     [[ $controls == sway ]] && export SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n 1)
     return 0

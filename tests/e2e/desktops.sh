@@ -16,8 +16,6 @@
 # Ends with 77, saying why, when the desktop is not installed.
 desktop=$1
 shift
-# Window managers and Qt talk to a session bus; without one libdbus starts its own.
-[[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || exec dbus-run-session -- bash "$0" "$desktop" "$@"
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/desktop_sessions.sh"
 # Desktops before the display they are on: some hang when it goes first.
@@ -29,6 +27,12 @@ stop_all() {
     cleanup
 }
 trap stop_all EXIT
+# A test stopped from outside (ctest's time limit) stops what it started too.
+trap 'exit 143' TERM INT
+# Window managers and Qt talk to a session bus; without one libdbus starts its own.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" &
+pids+=($!)
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
 
 shots=${ZIRKOVA_SCREENSHOTS:-/tmp/zirkova-desktops}/$desktop
 mkdir -p "$shots"

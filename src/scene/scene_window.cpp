@@ -76,9 +76,11 @@ void SceneWindow::centre_on_screen()
                                frame.bottom() - geometry().bottom());
     // A work area too small for the whole window gets a smaller one, which shows the
     // scene scaled down, rather than a title bar or a message line off screen.
-    const QSize inner = scene_size.boundedTo(work.size().shrunkBy(frame_parts));
+    // Only ever smaller: a size the window manager has given it, a tile's, is kept.
+    const QSize inner = size().boundedTo(work.size().shrunkBy(frame_parts));
     if (size() != inner)
         resize(inner);
+    placed_size_ = inner;
     QRect outer(QPoint(0, 0), inner.grownBy(frame_parts));
     outer.moveCenter(work.center());
     move(std::max(outer.left(), work.left()), std::max(outer.top(), work.top()));
@@ -90,6 +92,8 @@ void SceneWindow::moveEvent(QMoveEvent *)
     // window is centred again, frame and all, when the frame first shows up.
     if (!frame_centred_ && frameGeometry() != geometry()) {
         frame_centred_ = true;
-        centre_on_screen();
+        // Maximised, full screen or tiled, it is where the window manager means it to be.
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() == placed_size_)
+            centre_on_screen();
     }
 }

@@ -48,4 +48,5 @@ private:
     QPoint picture_at_;
     std::vector<std::unique_ptr<DrawingCursor>> cursors_;
     bool frame_centred_ = false;
+    QSize placed_size_; // the size centre_on_screen gave it
 };

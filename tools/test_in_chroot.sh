@@ -3,11 +3,13 @@
 # SPDX-License-Identifier: MIT
 #
 # Runs ./test.sh in a fresh Debian chroot of the release named, as a new user of that
-# release would on a fresh machine: the chroot has only what mmdebstrap's "apt"
-# variant gives, so test.sh installs the rest itself. A copy of this tree goes in,
-# without .git and build folders; the chroot is made anew on each run and removed
-# after it. Needs root.
-#   tools/test_in_chroot.sh [--user] RELEASE      e.g. trixie, unstable, bookworm
+# release would on a fresh machine with a clone: the chroot has what mmdebstrap's
+# "apt" variant gives and git, so test.sh installs the rest itself. A copy of this
+# tree goes in, what git does not ignore; the chroot is made anew on each run and
+# removed after it. Needs root.
+#   tools/test_in_chroot.sh [--user] RELEASE [COMMAND...]
+# RELEASE is a suite or codename: trixie, unstable, bookworm. COMMAND, run in the
+# tree by bash, is ./test.sh unless given.
 # With --user the packages are installed as root first, and test.sh then runs as an
 # ordinary user, for whom the package test skips.
 # ZIRKOVA_CHROOT_DIR is where chroots are made (/var/tmp); the packages downloaded are
@@ -18,8 +20,10 @@ set -euo pipefail
 
 as_user=false
 if [[ "${1:-}" == --user ]]; then as_user=true; shift; fi
-[[ $# -eq 1 ]] || { echo "usage: $0 [--user] RELEASE" >&2; exit 2; }
+[[ $# -ge 1 ]] || { echo "usage: $0 [--user] RELEASE [COMMAND...]" >&2; exit 2; }
 release=$1
+shift
+command=${*:-./test.sh}
 ((EUID == 0)) || { echo "$0 needs root: it makes a chroot and mounts in it" >&2; exit 2; }
 command -v mmdebstrap >/dev/null || { echo "$0 needs mmdebstrap: apt-get install mmdebstrap" >&2; exit 2; }
 source_dir=$(realpath "$(dirname "$0")/..")
@@ -51,11 +55,11 @@ trap remove_root EXIT
 # Everything runs in a mount and a PID namespace of its own, which end with this
 # command: no mount made here outlives the run, nor does any process started in the
 # chroot (a daemon left running would hold its mounts). Programs in the chroot see
-# only its own processes, as on a machine of its own.
+# only its own processes, as on a machine of its own. Ending unshare ends them all.
 set +e
-unshare --mount --propagation private --pid --fork --mount-proc bash -euo pipefail -s -- \
-    "$release" "$root" "$cache" "$source_dir" "$as_user" "$ZIRKOVA_MIRROR" <<'INSIDE'
-release=$1 root=$2 cache=$3 source_dir=$4 as_user=$5 mirror=$6
+unshare --mount --propagation private --pid --fork --mount-proc --kill-child bash -euo pipefail -s -- \
+    "$release" "$root" "$cache" "$source_dir" "$as_user" "$ZIRKOVA_MIRROR" "$command" <<'INSIDE'
+release=$1 root=$2 cache=$3 source_dir=$4 as_user=$5 mirror=$6 command=$7
 
 echo "== Making a $release chroot in $root"
 started=$SECONDS
@@ -109,7 +113,7 @@ if [[ $as_user == true ]]; then
     chroot "$root" chown -R "$user:" /src/zirkova
 fi
 run_in_tree "$user" 'git init -q && git add -A'
-run_in_tree "$user" ./test.sh
+run_in_tree "$user" "$command"
 INSIDE
 status=$?
 set -e

@@ -4,9 +4,9 @@
 #
 # Runs ./test.sh in a fresh Debian chroot of the release named, as a new user of that
 # release would on a fresh machine with a clone: the chroot has what mmdebstrap's
-# "apt" variant gives and git, so test.sh installs the rest itself. A copy of this
-# tree goes in, what git does not ignore; the chroot is made anew on each run and
-# removed after it. Needs root.
+# "apt" variant gives, git and the tools to add a user, and test.sh installs the
+# rest. A copy of this tree goes in, what git does not ignore; the chroot is made
+# anew on each run and removed after it. Needs root.
 #   tools/test_in_chroot.sh [--user] RELEASE [COMMAND...]
 # RELEASE is a suite or codename: trixie, unstable, bookworm. COMMAND, run in the
 # tree by bash, is ./test.sh unless given.
@@ -17,6 +17,9 @@
 # which is made again when it is missing. ZIRKOVA_MIRROR is the Debian mirror; by
 # default the one this machine's apt uses for its own release.
 set -euo pipefail
+# All of it is read before any of it runs, so that editing this file does not
+# disturb a run.
+main() {
 
 as_user=false
 if [[ "${1:-}" == --user ]]; then as_user=true; shift; fi
@@ -66,7 +69,7 @@ started=$SECONDS
 # The mirrors these machines reach may be frozen snapshots, whose Release files have
 # expired; the chroot is thrown away after this one run. Downloads go to the cache,
 # and are kept there: nothing is unlinked or cleaned out of it.
-mmdebstrap --variant=apt --quiet --include=git \
+mmdebstrap --variant=apt --quiet --include=git,passwd \
     --aptopt='Acquire::Check-Valid-Until "false"' \
     --aptopt='APT::Keep-Downloaded-Packages "true"' \
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && mount --bind '$cache' \"\$1/var/cache/apt/archives\"" \
@@ -118,3 +121,6 @@ INSIDE
 status=$?
 set -e
 exit "$status"
+}
+main "$@"
+exit

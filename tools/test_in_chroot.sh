@@ -67,19 +67,27 @@ release=$1 root=$2 cache=$3 source_dir=$4 as_user=$5 mirror=$6 command=$7
 echo "== Making a $release chroot in $root"
 started=$SECONDS
 # The mirrors these machines reach may be frozen snapshots, whose Release files have
-# expired; the chroot is thrown away after this one run. Downloads go to the cache,
-# and are kept there: nothing is unlinked or cleaned out of it.
+# expired; the chroot is thrown away after this one run. The packages cached are
+# linked in, not bound: runs side by side would share apt's lock on the folder. The
+# chroot's apt and mmdebstrap keep what they download, which goes back to the cache
+# at the end.
+keep_downloads() {
+    local from=$root/var/cache/apt/archives
+    find "$from" -maxdepth 1 -name '*.deb' -exec cp -l -n -t "$cache" {} + 2>/dev/null \
+        || find "$from" -maxdepth 1 -name '*.deb' -exec cp -n -t "$cache" {} +
+    return 0
+}
+trap keep_downloads EXIT
 mmdebstrap --variant=apt --quiet --include=git,passwd \
     --aptopt='Acquire::Check-Valid-Until "false"' \
     --aptopt='APT::Keep-Downloaded-Packages "true"' \
-    --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && mount --bind '$cache' \"\$1/var/cache/apt/archives\"" \
+    --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && { find '$cache' -maxdepth 1 -name '*.deb' -exec cp -l -t \"\$1/var/cache/apt/archives\" {} + 2>/dev/null || find '$cache' -maxdepth 1 -name '*.deb' -exec cp -t \"\$1/var/cache/apt/archives\" {} +; }" \
     --skip=essential/unlink --skip=cleanup/apt/cache \
     "$release" "$root" ${mirror:+"$mirror"}
 echo "   made in $((SECONDS - started)) s"
 
-# What a machine gives its programs: the kernel's views and devices, a tmpfs /tmp
-# cleared at each boot, and the package cache.
-mount --bind "$cache" "$root/var/cache/apt/archives"
+# What a machine gives its programs: the kernel's views and devices, and a tmpfs /tmp
+# cleared at each boot.
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --rbind /dev "$root/dev"

@@ -2,40 +2,58 @@
 # SPDX-FileCopyrightText: The Zirkova developers
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that building and playing need, and with --tests those
-# that the tests need too. Asks for nothing that is already there.
+# that the tests need too. Asks for nothing that is already there. Every name here is
+# one that Debian 12, Debian 13 and unstable all have; what is versioned is worked out
+# from what is installed.
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji)
 lean=()
 if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time
-               clang libclang-rt-14-dev dpkg-dev build-essential debhelper lintian reuse appstream man-db
-               desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core
+               clang dpkg-dev build-essential debhelper lintian autopkgtest reuse appstream man-db
+               desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core mount
                # themes the question's complaint is measured in
                adwaita-qt6 qt6ct)
     # The screen reader, without the sound stack and voices it recommends.
-    lean=(orca speech-dispatcher)
+    lean=(orca speech-dispatcher
+          # the desktops the game is played on end to end, and the Wayland plugin
+          xfwm4 icewm fluxbox i3-wm sway xwayland qt6-wayland)
 fi
 
-# Those of the packages named that are not installed yet.
-missing() {
-    local package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-            || echo "$package"
-    done
-}
-mapfile -t missing < <(missing "${packages[@]}")
-mapfile -t missing_lean < <(missing "${lean[@]}")
-[[ ${#missing[@]} -eq 0 && ${#missing_lean[@]} -eq 0 ]] && exit 0
-
-echo "Installing ${missing[*]} ${missing_lean[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "Installing needs root: run this as root, or without sudo install them yourself" >&2; exit 1; }
     sudo=(sudo)
 fi
-install=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
-"${sudo[@]}" apt-get update -qq
-[[ ${#missing[@]} -eq 0 ]] || "${install[@]}" "${missing[@]}"
-[[ ${#missing_lean[@]} -eq 0 ]] || "${install[@]}" --no-install-recommends "${missing_lean[@]}"
+updated=false
+
+# Installs those of the packages named that are not installed yet; with --lean first,
+# without what they recommend.
+install_missing() {
+    local options=() package missing=()
+    if [[ "$1" == --lean ]]; then options=(--no-install-recommends); shift; fi
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    echo "Installing ${missing[*]}"
+    if [[ ${#sudo[@]} -gt 0 ]] && ! command -v sudo >/dev/null; then
+        echo "Installing needs root: run this as root, or without sudo install them yourself" >&2
+        exit 1
+    fi
+    if ! $updated; then "${sudo[@]}" apt-get update -qq; updated=true; fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${options[@]}" "${missing[@]}"
+}
+
+install_missing "${packages[@]}"
+[[ ${#lean[@]} -eq 0 ]] || install_missing --lean "${lean[@]}"
+
+# The sanitizers' runtime is built for one clang: the one that `clang` runs here,
+# whose package says its major version (clang-14 on Debian 12, clang-19 on 13).
+if [[ "${1:-}" == --tests ]]; then
+    clang_package=$(dpkg-query -S "$(readlink -f "$(command -v clang)")" | cut -d: -f1)
+    [[ $clang_package =~ ^clang-([0-9]+)$ ]] \
+        || { echo "clang here is not from a Debian clang-N package: $clang_package" >&2; exit 1; }
+    install_missing "libclang-rt-${BASH_REMATCH[1]}-dev"
+fi

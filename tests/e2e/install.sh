@@ -7,6 +7,7 @@
 # entry does. Then removes what the install listed, and nothing else.
 #   install.sh ZIRKOVA_BINARY BUILD_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/appstream_complaints.sh"
 build=$(realpath "$2")
 
 prefix="$work/prefix"
@@ -14,8 +15,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 entry=$(echo "$prefix"/share/applications/*.desktop)
 id=$(basename "$entry" .desktop)
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
-appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null \
-    || fail "the metainfo is not valid"
+complaints=$(appstream_complaints validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml")
+[[ -z $complaints ]] || fail "the metainfo is not valid: $complaints"
 [[ $(sed -n 's/^Exec=//p' "$entry") == "$prefix/games/zirkova" ]] || fail "the entry's command is $(grep ^Exec= "$entry")"
 for size in 48 64 128 256; do
     [[ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" ]] || fail "no $size px icon"

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
+#include "contrast.h"
 #include "scene/guess_dialog.h"
 #include "spoken.h"
 
@@ -98,7 +99,6 @@ struct Window
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 };
-
 
 } // namespace
 
@@ -332,21 +332,6 @@ QPalette qt6ct_palette(const QString &file)
     for (int role = 0; role < colours.size() && role < QPalette::NColorRoles; ++role)
         palette.setColor(QPalette::ColorRole(role), QColor(colours[role].trimmed()));
     return palette;
-}
-
-double luminance(QRgb rgb)
-{
-    auto linear = [](int c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace

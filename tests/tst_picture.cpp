@@ -3,6 +3,8 @@
 
 // The shipped picture, as tools/make_picture.cpp draws it: its guides can be followed.
 
+#include "contrast.h"
+
 #include <QColor>
 #include <QImage>
 #include <QTest>
@@ -21,22 +23,6 @@ private slots:
 };
 
 namespace {
-
-// WCAG's relative luminance and contrast ratio.
-double luminance(QRgb p)
-{
-    auto channel = [](int v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(p)) + 0.7152 * channel(qGreen(p)) + 0.0722 * channel(qBlue(p));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The pivot, 150 px below the centre of the 700 x 550 picture.
 QPoint at(double degrees, double radius)

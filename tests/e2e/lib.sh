@@ -136,7 +136,7 @@ band_shows_picture() {
     convert "$work/screen.png" -crop "700x63+$scene_x+$((scene_y + 56))" +repage "$work/band-now.png"
     local differing
     differing=$(compare -metric AE -fuzz 3% "$work/band-now.png" "$work/band.png" null: 2>&1 >/dev/null)
-    [[ $differing == 0 ]]
+    [[ $(pixel_count "$differing") == 0 ]]
 }
 
 # The window the question is asked in, while it is: the main one.

@@ -35,9 +35,13 @@ shows_text() {
     # Once the window is gone, import would wait for a click.
     timeout 10 import -window "$main" -crop "700x$((bottom - top + 1))+0+$top" +repage "$work/seen.ppm" \
         || return 1
-    differ=$(compare -metric AE -fuzz 10% "$work/seen.ppm" "$drawn" null: 2>&1) || true
+    differ=$(pixel_count "$(compare -metric AE -fuzz 10% "$work/seen.ppm" "$drawn" null: 2>&1)") || true
     [[ $differ =~ ^[0-9]+$ ]] && ((differ <= 10))
 }
+
+# The count of differing pixels in what `compare -metric AE` said: ImageMagick 6 says
+# "12", ImageMagick 7 "12 (0.000311)" or "1.2e+03 (...)"; nothing for anything else.
+pixel_count() { awk '$1 ~ /^[0-9.]+(e[+-]?[0-9]+)?$/ { printf "%d\n", $1 }' <<<"$1"; }
 
 # Whether the message line says $1, in the message font (Arial 15 pt bold).
 message_says() { shows_text "$1" Arial 15 bold -260 "the message line" 470 549; }

@@ -208,7 +208,19 @@ start_playing() {
 settle() {
     find_scene || fail "$case: the scene is not on screen"
     cp "$work/now.ppm" "$work/before.ppm"
+    without_question
     find_region
+}
+
+# Over the white test picture, the scene's rows 56 to 118, between the title and the
+# scale, are white while no question is open: drawn so in "before", a question that
+# was already open when the scene was first seen, as on a loaded machine, is told all
+# the same.
+without_question() {
+    local left top right bottom
+    read -r left top <<<"$(on_screen 0 56)"
+    read -r right bottom <<<"$(on_screen 700 118)"
+    convert "$work/before.ppm" -fill white -draw "rectangle $left,$top $right,$bottom" "$work/before.ppm"
 }
 
 # Where the question is looked for: the window's inner area, where the desktop tells
@@ -314,6 +326,7 @@ play_in_state() {
     fi
     find_scene 1 || fail "$case: the scene did not settle: $(cat "$work/err")"
     cp "$work/now.ppm" "$work/before.ppm"
+    without_question
     find_region
     local settled=$((($(date +%s%N) - started) / 1000000))
     keep "$1"

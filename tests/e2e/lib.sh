@@ -128,9 +128,10 @@ play_installed_in() {
 }
 
 # Whether the scene's rows 56 to 118, between the title and the scale, where the
-# question's panel lies, show the picture and nothing over it.
+# question's panel lies, show the picture ($picture_shown, by default the one the
+# game was given) and nothing over it.
 band_shows_picture() {
-    [[ -f "$work/band.png" ]] || convert "$work/angle.png" -background white -gravity center \
+    [[ -f "$work/band.png" ]] || convert "${picture_shown:-$work/angle.png}" -background white -gravity center \
         -extent 700x550 +gravity -crop 700x63+0+56 +repage "$work/band.png"
     import -window root "$work/screen.png"
     convert "$work/screen.png" -crop "700x63+$scene_x+$((scene_y + 56))" +repage "$work/band-now.png"

@@ -86,8 +86,10 @@ mmdebstrap --variant=apt --quiet --include=git,passwd \
     "$release" "$root" ${mirror:+"$mirror"}
 echo "   made in $((SECONDS - started)) s"
 
-# What a machine gives its programs: the kernel's views and devices, and a tmpfs /tmp
-# cleared at each boot.
+# What a machine gives its programs: a root that is a mount point, so that they can make
+# mount namespaces of their own (unshare sets its propagation); the kernel's views and
+# devices; and a tmpfs /tmp cleared at each boot.
+mount --bind "$root" "$root"
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --rbind /dev "$root/dev"

@@ -98,11 +98,11 @@ listed() { sed -n -E "s/^.*NOTIFICATION PRESENTER: Adding ' *(.*[^ ]) *'\.$/\1/p
 said_so_far() { utterances | tr '\n' '|'; }
 # How many times $1 was told as a notification; Orca may end the utterance with a stop.
 spoken() { utterances | grep -c -x -F -e "notification $1" -e "notification $1." || true; }
-# Waits for Orca, which may lag on a busy machine, to have spoken $1 $2 times, then a
-# little longer, in case it says it once more.
+# Waits for Orca, which may lag for many seconds on a busy machine, to have spoken $1
+# $2 times, then a little longer, in case it says it once more.
 expect_spoken() { # text, times
     local text=$1 wanted=$2 times
-    wait_for 10 eval '(($(spoken "$text") >= wanted))' || true
+    wait_for 30 eval '(($(spoken "$text") >= wanted))' || true
     sleep 0.3
     times=$(spoken "$text")
     ((times == wanted)) || fail "'$text' was spoken $times times, not $wanted. Orca said: $(said_so_far)"
@@ -156,7 +156,7 @@ question_read
 answer 45
 expect_spoken "Better luck next time!" 1
 reveal() { utterances | grep -x -E "notification The correct angle was [0-9]+°\.?" || true; }
-wait_for 10 eval '[[ -n $(reveal) ]]' || true
+wait_for 30 eval '[[ -n $(reveal) ]]' || true
 sleep 0.3
 [[ $(reveal | wc -l) -eq 1 ]] || fail "the reveal was spoken as '$(reveal)'. Orca said: $(said_so_far)"
 close_and_expect_exit_0

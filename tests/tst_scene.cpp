@@ -6,6 +6,7 @@
 #include "scene/scene.h"
 #include "scene/scene_plane.h"
 #include "spoken.h"
+#include "written.h"
 
 #include <QColor>
 #include <QFont>
@@ -80,33 +81,6 @@ QRect ink(const QImage &image, int top, int bottom)
             if (image.pixel(x, y) != white)
                 box |= QRect(x, y, 1, 1);
     return box;
-}
-
-// A font as the game describes it: family, size in points, and "bold" or "italic".
-QFont described(const char *family, int points, const char *style)
-{
-    QFont font(QString::fromLatin1(family), points);
-    font.setBold(qstrcmp(style, "bold") == 0);
-    font.setItalic(qstrcmp(style, "italic") == 0);
-    return font;
-}
-
-// `text` in black on `background`, as the game must write it at scene height y: its
-// box centred on x = 0, the bottom edge of the box, the font's descent below the
-// baseline, on y.
-QImage written(QImage background, const QString &text, const QFont &font, int y)
-{
-    QPainter painter(&background);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QFontMetricsF metrics(font, &background);
-    const QPointF bottom_centre = scene_to_widget().map(QPointF(0, y));
-    painter.drawText(QPointF(bottom_centre.x() - metrics.horizontalAdvance(text) / 2,
-                             bottom_centre.y() - metrics.descent()),
-                     text);
-    return background;
 }
 
 // Rows of the image, whole width: where one text is written and nothing else is.

@@ -7,12 +7,12 @@
 // scene origin is at its centre, y up.
 //   draw_text TEXT FAMILY POINTS bold|italic Y OUT.png
 
-#include <QFont>
-#include <QFontMetricsF>
+#include "written.h"
+
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QtGlobal>
-#include <QPainter>
 
 #include <cstdio>
 
@@ -26,25 +26,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString text = QString::fromUtf8(argv[1]);
-    QFont font(QString::fromUtf8(argv[2]), QByteArray(argv[3]).toInt());
-    font.setBold(qstrcmp(argv[4], "bold") == 0);
-    font.setItalic(qstrcmp(argv[4], "italic") == 0);
-    const double y = QByteArray(argv[5]).toDouble();
-
+    const QFont font = described(QString::fromUtf8(argv[2]), QByteArray(argv[3]).toInt(),
+                                 QString::fromUtf8(argv[4]));
     QImage image(700, 550, QImage::Format_RGB32);
     image.setDotsPerMeterX(3780); // 96 dpi
     image.setDotsPerMeterY(3780);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QFontMetricsF metrics(font, &image);
-    const QPointF bottom_centre(350, 275 - y);
-    painter.drawText(QPointF(bottom_centre.x() - metrics.horizontalAdvance(text) / 2,
-                             bottom_centre.y() - metrics.descent()),
-                     text);
-    painter.end();
+    image = written(image, text, font, QByteArray(argv[5]).toDouble());
     return image.save(QString::fromUtf8(argv[6])) ? 0 : 1;
 }

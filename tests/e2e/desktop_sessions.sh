@@ -54,6 +54,10 @@ as_player() {
         run_as=(setpriv --reuid=zirkova-desk --regid=zirkova-desk --init-groups)
         chmod 755 "$work"
         chown zirkova-desk: "$HOME"
+        # The build may lie in a folder only its owner can enter: the player runs a copy.
+        cp "$zirkova" "$work/zirkova-game"
+        chmod 755 "$work/zirkova-game"
+        zirkova="$work/zirkova-game"
     fi
     export XDG_RUNTIME_DIR="$work/player-runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"

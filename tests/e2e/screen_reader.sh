@@ -54,7 +54,7 @@ if [[ $status == *ScreenReaderEnabled* ]]; then
         || fail "cannot turn the session's screen reader mode on"
 fi
 
-orca_options=(--debug-file="$work/orca.log")
+orca_options=()
 if orca --help | grep -q -- '--user-prefs'; then
     # Orca 43 and 48 write their log through a buffer; each line must reach it as it
     # is spoken, so that none is lost when Orca is stopped. Orca 43 also keeps its list
@@ -75,26 +75,47 @@ if listed:
 EOF
     orca_options+=(--user-prefs="$work/orca")
 fi
-orca "${orca_options[@]}" >"$work/orca.out" 2>&1 &
-pids+=($!)
-wait_for 20 grep -q "SPEECH OUTPUT: 'Screen reader on" "$work/orca.log" \
-    || fail "Orca did not start: $(tail -n 5 "$work/orca.out")"
-if [[ $status != *ScreenReaderEnabled* ]]; then
-    wait_for 10 eval '[[ $(status_call Get IsEnabled) == *true* ]]' \
-        || fail "the accessibility bus did not turn IsEnabled on for Orca: $(status_call GetAll)"
-fi
+# Each game has an Orca of its own. Orca 48 and later remember the objects of a program
+# that has ended as dead by a key that an object of the next program may be given,
+# and forget them only a minute later: a game started in that minute may have its
+# notification, or the label inside it, passed over as dead, and nothing is said.
+# That is Orca's fault, met by a player who starts a game again at once; a new Orca
+# keeps it out of what this test measures. Each Orca logs to a file of its own, read
+# in turn.
+orcas=0 orca=""
+# Orca 48 at times does not end on being asked to.
+orca_ended() { local state; state=$(ps -o stat= -p "$orca") || return 0; [[ $state == Z* ]]; }
+start_orca() {
+    if [[ -n $orca ]]; then
+        kill "$orca" 2>/dev/null || true
+        wait_for 5 orca_ended || kill -KILL "$orca" 2>/dev/null || true
+        wait "$orca" 2>/dev/null || true
+    fi
+    orcas=$((orcas + 1))
+    local log="$work/orca-$orcas.log"
+    orca "${orca_options[@]}" --debug-file="$log" >"$work/orca.out" 2>&1 &
+    orca=$!
+    pids+=($orca)
+    wait_for 20 grep -q "SPEECH OUTPUT: 'Screen reader on" "$log" \
+        || fail "Orca did not start: $(tail -n 5 "$work/orca.out")"
+    if [[ $status != *ScreenReaderEnabled* ]]; then
+        wait_for 10 eval '[[ $(status_call Get IsEnabled) == *true* ]]' \
+            || fail "the accessibility bus did not turn IsEnabled on for Orca: $(status_call GetAll)"
+    fi
+}
+orca_logs() { cat "$work"/orca-[0-9]*.log; }
 
 # What Orca said, one utterance a line. A notification is spoken as its role word and
 # its text, which Orca 43 says as one utterance and later ones as two: joined here.
 utterances() {
-    sed -n -E "s/^.*SPEECH OUTPUT: '(.*)' ?(\{.*)?$/\1/p" "$work/orca.log" \
+    sed -n -E "s/^.*SPEECH OUTPUT: '(.*)' ?(\{.*)?$/\1/p" < <(orca_logs) \
         | awk '/^notification\.?$/ { held = 1; next }
                held { print "notification " $0; held = 0; next }
                { print }'
 }
-braille_lines() { sed -n -E "s/^.*BRAILLE LINE:  '(.*)'$/\1/p" "$work/orca.log" | sed 's/ *$//'; }
+braille_lines() { orca_logs | sed -n -E "s/^.*BRAILLE LINE:  '(.*)'$/\1/p" | sed 's/ *$//'; }
 # Orca 48 puts spaces around the entry.
-listed() { sed -n -E "s/^.*NOTIFICATION PRESENTER: Adding ' *(.*[^ ]) *'\.$/\1/p" "$work/orca.log"; }
+listed() { orca_logs | sed -n -E "s/^.*NOTIFICATION PRESENTER: Adding ' *(.*[^ ]) *'\.$/\1/p"; }
 said_so_far() { utterances | tr '\n' '|'; }
 # How many times $1 was told as a notification; Orca may end the utterance with a stop.
 spoken() { utterances | grep -c -x -F -e "notification $1" -e "notification $1." || true; }
@@ -119,8 +140,8 @@ expect_shown() { # text, times
 
 # A player answers once the question has been read: Orca, which may lag on a busy
 # machine, reads what it finds when it comes to it, and the scene has moved on by then.
-# Orca 48 sometimes reads only the dialog's name, or nothing, in a later game (it finds
-# the dialog gone); the player then answers unread.
+# Where Orca reads the question only in part, or not in time, the player answers all
+# the same.
 read_so_far() { echo "$(utterances | grep -c "^Zirkova dialog") $(utterances | grep -c "^Your answer")"; }
 dialogs=0 fields=0
 question_read() {
@@ -131,6 +152,7 @@ question_read() {
 }
 
 with_picture
+start_orca
 start_game
 find_main_window
 question_read
@@ -161,6 +183,7 @@ sleep 0.3
 [[ $(reveal | wc -l) -eq 1 ]] || fail "the reveal was spoken as '$(reveal)'. Orca said: $(said_so_far)"
 close_and_expect_exit_0
 
+start_orca
 start_game
 find_main_window
 question_read
@@ -169,6 +192,7 @@ expect_spoken "Game cancelled." 1
 close_and_expect_exit_0
 
 # A won game, answered with what the pointer shows once it is at rest.
+start_orca
 start_game
 find_main_window
 question_read

@@ -236,6 +236,8 @@ void tst_GuessDialog::ending()
     });
 
     QVERIFY(!open.panel.isVisible());
+    // Nor does the field keep the focus, or its caret would go on blinking unseen.
+    QVERIFY(!open.field->hasFocus());
     QCOMPARE(answer.has_value(), accepted);
     if (accepted)
         QCOMPARE(answer->value, 70.0);

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -190,6 +191,10 @@ void GuessDialog::finish(std::optional<Answer> answer)
     answer_ = answer;
     if (menu_)
         menu_->close();
+    // Hidden, the panel would keep the focus where it was, having nowhere else to put
+    // it, and the field's caret would blink on unseen, waking the game twice a second.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     hide();
     if (waiting_)
         waiting_->quit();

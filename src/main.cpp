@@ -3,7 +3,7 @@
 
 #include "game/guess_loop.h"
 #include "game/secret_angle.h"
-#include "scene/display.h"
+#include "platform/display.h"
 #include "scene/scene.h"
 
 #include <QApplication>

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-#include "scene/guess_dialog.h"
+#include "question/question_panel.h"
+#include "scene/scene_plane.h"
 #include "scene/scene.h"
 #include "scene/scene_window.h"
 #include "spoken.h"
@@ -117,7 +118,7 @@ void tst_Accessibility::question_gives_the_message()
     // waits for it to show.
     QTimer player;
     QObject::connect(&player, &QTimer::timeout, &scene.window(), [&] {
-        auto *question = scene.window().findChild<GuessDialog *>();
+        auto *question = scene.window().findChild<QuestionPanel *>();
         if (!question || !question->isVisible())
             return;
         player.stop();
@@ -135,7 +136,7 @@ void tst_Accessibility::complaint_is_told_outside_the_dialog()
 {
     QWidget window;
     window.show();
-    GuessDialog dialog(&window);
+    QuestionPanel dialog(&window, question_band);
     Spoken spoken;
     QTimer::singleShot(0, &dialog, [&] {
         QLineEdit *field = dialog.findChild<QLineEdit *>();

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "game/guess_loop.h"
-#include "game/spoken_form.h"
+#include "readers/spoken_form.h"
 
 #include <QTest>
 

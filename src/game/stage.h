@@ -15,6 +15,10 @@ class QString;
 class Stage
 {
 public:
+    Stage() = default;
+    // A stage is the one screen of a game, never a copy of it.
+    Stage(const Stage &) = delete;
+    Stage &operator=(const Stage &) = delete;
     virtual ~Stage() = default;
 
     // Waits, keeping the window alive, and says whether the window is still open. Once

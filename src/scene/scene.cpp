@@ -3,33 +3,23 @@
 
 #include "scene/scene.h"
 
-#include "game/spoken_form.h"
+#include "readers/spoken_form.h"
 
-#include "scene/alarm.h"
-#include "scene/announcer.h"
+#include "platform/alarm.h"
+#include "readers/announcer.h"
 #include "scene/scene_window.h"
 #include "scene/drawing_cursor.h"
-#include "scene/guess_dialog.h"
-#include "scene/held_messages.h"
+#include "question/question_panel.h"
+#include "platform/picture_file.h"
 #include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QEventLoop>
 #include <QImage>
-#include <QImageReader>
-#include <QLineEdit>
 #include <QRect>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -37,14 +27,10 @@ namespace {
 
 // Where-am-I on the question's field gives what the message line says, the lives left
 // among it, while the question covers the scene; readers say it as the question opens.
-// It is set while the question is closed: readers speak a change of it on the field
-// that has the focus, which would tell the message twice.
-void remind(GuessDialog *dialog, const QWidget *announcer)
+void remind(QuestionPanel *question, const QWidget *announcer)
 {
-    if (!dialog)
-        return;
-    if (auto *field = dialog->findChild<QLineEdit *>())
-        field->setAccessibleDescription(held_text(announcer));
+    if (question)
+        question->set_reminder(held_text(announcer));
 }
 
 } // namespace
@@ -107,7 +93,7 @@ void Scene::build_dialog()
 {
     if (dialog_)
         return;
-    dialog_ = new GuessDialog(s.get());
+    dialog_ = new QuestionPanel(s.get(), question_band);
     remind(dialog_, announcer_);
     dialog_->ensurePolished();
     dialog_->adjustSize();
@@ -161,73 +147,11 @@ void Scene::show_message(const QString &text)
     remind(dialog_, announcer_);
 }
 
-namespace {
-
-// What the file opened as `fd` is, when it is no picture file at all.
-const char *not_a_file(int fd)
-{
-    struct stat status;
-    if (fstat(fd, &status) != 0)
-        return "it cannot be examined";
-    if (S_ISREG(status.st_mode))
-        return nullptr;
-    if (S_ISDIR(status.st_mode))
-        return "it is a folder, not a picture";
-    if (S_ISFIFO(status.st_mode))
-        return "it is a pipe, not a picture file";
-    if (S_ISSOCK(status.st_mode))
-        return "it is a socket, not a picture file";
-    return "it is a device, not a picture file";
-}
-
-// The working directory, for a message: its name, or that it has been deleted.
-QString working_directory()
-{
-    const QString path = QDir::currentPath();
-    if (!path.isEmpty())
-        return path;
-    // The system still knows the name that the folder had.
-    QString was = QFile::symLinkTarget(QStringLiteral("/proc/self/cwd"));
-    if (was.endsWith(QLatin1String(" (deleted)")))
-        was.chop(10);
-    if (was.isEmpty())
-        return QStringLiteral("the folder it was started in, which has been deleted");
-    return was + QStringLiteral(", a folder that has been deleted");
-}
-
-} // namespace
-
 std::unique_ptr<Scene> set_up_scene()
 {
-    // The reader refuses pictures that would decode to more than its allocation
-    // limit, so a hostile file cannot exhaust memory. The decoder's own warnings are
-    // held back: a picture that is drawn needs none, and a refused one is told in one
-    // line.
-    HeldMessages messages("cannot read the picture \"angle.png\"");
-    QFile file;
-    QImageReader reader(&file);
-    QString reason;
-    QImage picture;
-    // Without O_NONBLOCK, opening a pipe waits for a writer, perhaps for ever; only a
-    // plain file is then read, so nothing else blocks.
-    const int fd = ::open("angle.png", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
-    else if (const char *what = not_a_file(fd)) {
-        reason = QString::fromLatin1(what);
-        ::close(fd);
-    } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        reason = file.errorString();
-    } else if (picture = reader.read(); picture.isNull())
-        reason = reader.errorString();
-    const QString decoder_said = messages.first();
-    if (picture.isNull()) {
-        if (!decoder_said.isEmpty())
-            reason += QStringLiteral(" (%1)").arg(decoder_said);
-        std::fprintf(stderr, "zirkova: cannot read the picture \"angle.png\" in %s: %s\n",
-                     qPrintable(working_directory()), qPrintable(reason));
+    const QImage picture = read_picture("angle.png");
+    if (picture.isNull())
         return nullptr;
-    }
     auto scene = std::make_unique<Scene>(picture);
     scene->show();
     return scene;

@@ -12,7 +12,7 @@
 class Alarm;
 class SceneWindow;
 class DrawingCursor;
-class GuessDialog;
+class QuestionPanel;
 class QImage;
 class QWidget;
 
@@ -40,7 +40,7 @@ private:
     DrawingCursor *r; // the message line
     QWidget *announcer_; // tells screen readers what the message line shows
     std::unique_ptr<Alarm> alarm_;
-    GuessDialog *dialog_ = nullptr; // built ahead of the first question; owned by `s`
+    QuestionPanel *dialog_ = nullptr; // built ahead of the first question; owned by `s`
     bool open_ = true;
 
     void build_dialog();

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QRectF>
 #include <QSize>
 #include <QTransform>
 
@@ -33,4 +34,12 @@ inline QTransform scene_to_widget(QSize area = scene_size)
 {
     return QTransform(1, 0, 0, -1, scene_size.width() / 2.0, scene_size.height() / 2.0)
             * scene_pixels_to_widget(area);
+}
+
+// Where the question is asked on a drawing area of size `area`: the band below the
+// bottom of the title's box (y 220), ending 3 pixels above the top of the "90°" label
+// over the scale (y 153); the scale itself begins at y 112, 262 units above the pivot.
+inline QRectF question_band(QSize area)
+{
+    return scene_to_widget(area).mapRect(QRectF(-350, 156, 700, 63));
 }

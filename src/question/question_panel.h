@@ -7,7 +7,9 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QRectF>
 
+#include <functional>
 #include <optional>
 
 class QEventLoop;
@@ -16,31 +18,35 @@ class QLineEdit;
 class QMenu;
 
 // Asks the player for the angle, in a panel over the scene of `parent`, the game's
-// window: between the title and the scale, the same place for every question,
-// covering neither the title nor the scale, the pointer and the message line. A
-// window manager places a separate dialog window as it likes, often over the pointer.
+// window: in a band that the window names, the same place for every question, so
+// that it covers nothing the player reads. A window manager places a separate dialog
+// window as it likes, often over the pointer.
 // It closes only on a valid answer, a cancel, or the window's close; anything else is
 // refused inside the panel, with the entry kept for correction. One panel serves
 // every question: building it is the slow part of opening it.
-class GuessDialog : public QFrame
+class QuestionPanel : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit GuessDialog(QWidget *parent);
-    ~GuessDialog() override;
+    // Where, in a parent of the given size, the panel is centred.
+    using Band = std::function<QRectF(QSize parent_size)>;
+
+    QuestionPanel(QWidget *parent, Band band);
+    ~QuestionPanel() override;
 
     // Opens the panel afresh, with an empty field, and waits for the player: the
     // answer, or nothing when the player cancelled or closed the window.
     std::optional<Answer> ask();
 
-    // Set once the panel has been accepted.
-    std::optional<Answer> answer() const { return answer_; }
+    // What where-am-I on the field gives besides its prompt. Set it while the panel is
+    // closed: readers speak a change of it on the field that has the focus.
+    void set_reminder(const QString &text);
 
     // OK and Enter: ends the question with the entry, or refuses it.
-    void accept();
+    void submit();
     // Cancel and Escape: ends the question with no answer.
-    void reject();
+    void cancel();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,6 +58,7 @@ private:
     void place();
     void colour_complaint();
 
+    Band band_;
     QLineEdit *field_;
     QLabel *complaint_;
     std::optional<Answer> answer_;

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "contrast.h"
-#include "scene/guess_dialog.h"
+#include "question/question_panel.h"
+#include "scene/scene_plane.h"
 #include "spoken.h"
 
 #include <QAccessible>
@@ -24,7 +25,7 @@
 #include <cmath>
 #include <functional>
 
-class tst_GuessDialog : public QObject
+class tst_QuestionPanel : public QObject
 {
     Q_OBJECT
 
@@ -51,7 +52,7 @@ const QString prompt = QStringLiteral("Your answer (0\u2013180, multiple of 10):
 struct Window
 {
     QWidget window;
-    GuessDialog panel{&window};
+    QuestionPanel panel{&window, question_band};
     QLineEdit *field = panel.findChild<QLineEdit *>();
 
     explicit Window(QSize size = QSize(700, 550))
@@ -103,7 +104,7 @@ struct Window
 } // namespace
 
 // The entry reader has its own tests; these show that the panel follows it.
-void tst_GuessDialog::entry_data()
+void tst_QuestionPanel::entry_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QLocale>("locale");
@@ -145,7 +146,7 @@ void tst_GuessDialog::entry_data()
 
 // OK either closes the panel with the value, or keeps it open with a complaint and
 // the entry selected for correction.
-void tst_GuessDialog::entry()
+void tst_QuestionPanel::entry()
 {
     QFETCH(QString, typed);
     QFETCH(QLocale, locale);
@@ -185,7 +186,7 @@ void tst_GuessDialog::entry()
     }
 }
 
-void tst_GuessDialog::ending_data()
+void tst_QuestionPanel::ending_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("menu_open");
@@ -203,7 +204,7 @@ void tst_GuessDialog::ending_data()
 
 // Each way out ends the question and takes the panel, and the field's menu if it is
 // open, off the window.
-void tst_GuessDialog::ending()
+void tst_QuestionPanel::ending()
 {
     QFETCH(QString, how);
     QFETCH(bool, menu_open);
@@ -248,7 +249,7 @@ void tst_GuessDialog::ending()
     }
 }
 
-void tst_GuessDialog::looks()
+void tst_QuestionPanel::looks()
 {
     Window open;
     QStringList shown;
@@ -284,7 +285,7 @@ void tst_GuessDialog::looks()
     QCOMPARE(open.panel.window(), &open.window);
 }
 
-void tst_GuessDialog::place_data()
+void tst_QuestionPanel::place_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<QRect>("band"); // the rows and columns the panel must keep within
@@ -303,7 +304,7 @@ void tst_GuessDialog::place_data()
 
 // The panel lies between the title and the scale, centred on the scene, the same place
 // for every question.
-void tst_GuessDialog::place()
+void tst_QuestionPanel::place()
 {
     QFETCH(QSize, window);
     QFETCH(QRect, band);
@@ -338,7 +339,7 @@ QPalette qt6ct_palette(const QString &file)
 
 } // namespace
 
-void tst_GuessDialog::complaint_reads_data()
+void tst_QuestionPanel::complaint_reads_data()
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("palette_file"); // a qt6ct colour scheme, or the style's own
@@ -353,7 +354,7 @@ void tst_GuessDialog::complaint_reads_data()
 // The complaint reads at 4.5:1 or more against the panel as it is drawn, in light and
 // dark themes alike: measured on the drawn panel, between its text and what is around.
 // Drawn by each theme, the panel still fits between the title and the scale.
-void tst_GuessDialog::complaint_reads()
+void tst_QuestionPanel::complaint_reads()
 {
     QFETCH(QString, style);
     QFETCH(QString, palette_file);
@@ -407,7 +408,7 @@ void tst_GuessDialog::complaint_reads()
 }
 
 // Every refusal is spoken, the second in a row too; opening the panel speaks none.
-void tst_GuessDialog::complaint_is_spoken()
+void tst_QuestionPanel::complaint_is_spoken()
 {
     Window open;
     Spoken spoken;
@@ -430,7 +431,7 @@ void tst_GuessDialog::complaint_is_spoken()
 
 // The one panel serves every question: each opens empty, with no complaint and no
 // answer left from the last.
-void tst_GuessDialog::asks_afresh()
+void tst_QuestionPanel::asks_afresh()
 {
     Window open;
     QStringList seen;
@@ -454,5 +455,5 @@ void tst_GuessDialog::asks_afresh()
     QCOMPARE(seen, (QStringList{"", "2", "", "2", "", "2"}));
 }
 
-QTEST_MAIN(tst_GuessDialog)
-#include "tst_guess_dialog.moc"
+QTEST_MAIN(tst_QuestionPanel)
+#include "tst_question_panel.moc"

@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-#include "scene/guess_dialog.h"
+#include "question/question_panel.h"
 
-#include "scene/announcer.h"
-#include "scene/scene_plane.h"
+#include "readers/announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -21,6 +20,7 @@
 #include <QSizePolicy>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,7 +44,7 @@ public:
 
 QAccessibleInterface *panel_interface(const QString &class_name, QObject *object)
 {
-    if (class_name != QLatin1String("GuessDialog") || !object->isWidgetType())
+    if (class_name != QLatin1String("QuestionPanel") || !object->isWidgetType())
         return nullptr;
     return new PanelInterface(static_cast<QWidget *>(object));
 }
@@ -80,8 +80,9 @@ QColor complaint_colour(const QColor &background)
 
 } // namespace
 
-GuessDialog::GuessDialog(QWidget *parent)
+QuestionPanel::QuestionPanel(QWidget *parent, Band band)
     : QFrame(parent)
+    , band_(std::move(band))
     , field_(new QLineEdit)
     , complaint_(new QLabel)
 {
@@ -126,8 +127,8 @@ GuessDialog::GuessDialog(QWidget *parent)
     // Enter on a button presses that button; in the field it accepts.
     ok->setAutoDefault(true);
     cancel->setAutoDefault(true);
-    connect(ok, &QPushButton::clicked, this, &GuessDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &GuessDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &QuestionPanel::submit);
+    connect(cancel, &QPushButton::clicked, this, &QuestionPanel::cancel);
 
     // One line for the question and its buttons, one for the complaint: the band
     // between the title and the scale is 63 pixels high.
@@ -147,9 +148,9 @@ GuessDialog::GuessDialog(QWidget *parent)
     parent->installEventFilter(this);
 }
 
-GuessDialog::~GuessDialog() = default;
+QuestionPanel::~QuestionPanel() = default;
 
-std::optional<Answer> GuessDialog::ask()
+std::optional<Answer> QuestionPanel::ask()
 {
     answer_.reset();
     field_->clear();
@@ -166,7 +167,7 @@ std::optional<Answer> GuessDialog::ask()
     return answer_;
 }
 
-void GuessDialog::accept()
+void QuestionPanel::submit()
 {
     const Reading reading = parse_entry(field_->text(), locale());
     if (const Answer *answer = std::get_if<Answer>(&reading)) {
@@ -181,12 +182,12 @@ void GuessDialog::accept()
     field_->setFocus();
 }
 
-void GuessDialog::reject()
+void QuestionPanel::cancel()
 {
     finish(std::nullopt);
 }
 
-void GuessDialog::finish(std::optional<Answer> answer)
+void QuestionPanel::finish(std::optional<Answer> answer)
 {
     answer_ = answer;
     if (menu_)
@@ -200,13 +201,16 @@ void GuessDialog::finish(std::optional<Answer> answer)
         waiting_->quit();
 }
 
-void GuessDialog::place()
+void QuestionPanel::set_reminder(const QString &text)
 {
-    // The band below the bottom of the title's box (y 220), ending 3 pixels above the
-    // top of the "90°" label over the scale (y 153); the scale itself begins at
-    // y 112, 262 units above the pivot. Where the scene is scaled down too far for the panel to fit
-    // the band, it hangs from the title, over the label rather than over the scale.
-    const QRectF band = scene_to_widget(parentWidget()->size()).mapRect(QRectF(-350, 156, 700, 63));
+    field_->setAccessibleDescription(text);
+}
+
+void QuestionPanel::place()
+{
+    // Where the band is too low for the panel, it hangs from the band's top, so that
+    // it covers what is below the band rather than what is above it.
+    const QRectF band = band_(parentWidget()->size());
     const QSize size = sizeHint().boundedTo(parentWidget()->size());
     const int left = int(std::floor(band.center().x() - size.width() / 2.0));
     const int top = size.height() <= band.height()
@@ -215,14 +219,14 @@ void GuessDialog::place()
     setGeometry(std::max(left, 0), top, size.width(), size.height());
 }
 
-void GuessDialog::colour_complaint()
+void QuestionPanel::colour_complaint()
 {
     QPalette palette = complaint_->palette();
     palette.setColor(QPalette::WindowText, complaint_colour(this->palette().color(backgroundRole())));
     complaint_->setPalette(palette);
 }
 
-bool GuessDialog::eventFilter(QObject *watched, QEvent *event)
+bool QuestionPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget()) {
         if (event->type() == QEvent::Resize && isVisible())
@@ -243,22 +247,22 @@ bool GuessDialog::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
-void GuessDialog::keyPressEvent(QKeyEvent *event)
+void QuestionPanel::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        accept();
+        submit();
         break;
     case Qt::Key_Escape:
-        reject();
+        cancel();
         break;
     default:
         QFrame::keyPressEvent(event);
     }
 }
 
-void GuessDialog::changeEvent(QEvent *event)
+void QuestionPanel::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)

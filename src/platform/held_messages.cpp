@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-#include "scene/held_messages.h"
+#include "platform/held_messages.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-#include "scene/announcer.h"
+#include "readers/announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -47,6 +47,8 @@ void give_role(QWidget *widget, QAccessible::Role role)
 // The words as readers find them; the player sees them drawn by the scene or the dialog.
 class Unpainted : public QLabel
 {
+    Q_OBJECT
+
 public:
     explicit Unpainted(QWidget *parent) : QLabel(parent) {}
 
@@ -116,3 +118,5 @@ QWidget *announcer_for(QWidget *dialog)
     announcer->hide();
     return announcer;
 }
+
+#include "announcer.moc"

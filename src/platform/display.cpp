@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-#include "scene/display.h"
+#include "platform/display.h"
 
-#include "scene/held_messages.h"
+#include "platform/held_messages.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-#include "game/spoken_form.h"
+#include "readers/spoken_form.h"
 
 #include <QString>
 

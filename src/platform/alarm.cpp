@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-#include "scene/alarm.h"
+#include "platform/alarm.h"
 
 #include <QSocketNotifier>
 

@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: The Zirkova developers
+// SPDX-License-Identifier: MIT
+
+#include "platform/picture_file.h"
+
+#include "platform/held_messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What the file opened as `fd` is, when it is no picture file at all.
+const char *not_a_file(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        return "it cannot be examined";
+    if (S_ISREG(status.st_mode))
+        return nullptr;
+    if (S_ISDIR(status.st_mode))
+        return "it is a folder, not a picture";
+    if (S_ISFIFO(status.st_mode))
+        return "it is a pipe, not a picture file";
+    if (S_ISSOCK(status.st_mode))
+        return "it is a socket, not a picture file";
+    return "it is a device, not a picture file";
+}
+
+// The working directory, for a message: its name, or that it has been deleted.
+QString working_directory()
+{
+    const QString path = QDir::currentPath();
+    if (!path.isEmpty())
+        return path;
+    // The system still knows the name that the folder had.
+    QString was = QFile::symLinkTarget(QStringLiteral("/proc/self/cwd"));
+    if (was.endsWith(QLatin1String(" (deleted)")))
+        was.chop(10);
+    if (was.isEmpty())
+        return QStringLiteral("the folder it was started in, which has been deleted");
+    return was + QStringLiteral(", a folder that has been deleted");
+}
+
+} // namespace
+
+QImage read_picture(const char *name)
+{
+    // The reader refuses pictures that would decode to more than its allocation
+    // limit, so a hostile file cannot exhaust memory. The decoder's own warnings are
+    // held back: a picture that is drawn needs none, and a refused one is told in one
+    // line.
+    const std::string failure = std::string("cannot read the picture \"") + name + '"';
+    HeldMessages messages(failure.c_str());
+    QFile file;
+    QImageReader reader(&file);
+    QString reason;
+    QImage picture;
+    // Without O_NONBLOCK, opening a pipe waits for a writer, perhaps for ever; only a
+    // plain file is then read, so nothing else blocks.
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    else if (const char *what = not_a_file(fd)) {
+        reason = QString::fromLatin1(what);
+        ::close(fd);
+    } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        reason = file.errorString();
+    } else if (picture = reader.read(); picture.isNull())
+        reason = reader.errorString();
+    const QString decoder_said = messages.first();
+    if (picture.isNull()) {
+        if (!decoder_said.isEmpty())
+            reason += QStringLiteral(" (%1)").arg(decoder_said);
+        std::fprintf(stderr, "zirkova: cannot read the picture \"%s\" in %s: %s\n", name,
+                     qPrintable(working_directory()), qPrintable(reason));
+        return {};
+    }
+    return picture;
+}

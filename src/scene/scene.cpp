@@ -83,22 +83,22 @@ void Scene::show()
 {
     s->centre_on_screen();
     s->show();
-    // Building and styling the dialog takes tens of milliseconds, which would make
+    // Building and styling the question takes tens of milliseconds, which would make
     // the first question late. It is done while the pointer rests, after the first
     // frame is on screen, so that neither waits for it.
-    QTimer::singleShot(250ms, s.get(), [this] { build_dialog(); });
+    QTimer::singleShot(250ms, s.get(), [this] { build_question(); });
 }
 
-void Scene::build_dialog()
+void Scene::build_question()
 {
-    if (dialog_)
+    if (question_)
         return;
-    dialog_ = new QuestionPanel(s.get(), question_band);
-    remind(dialog_, announcer_);
-    dialog_->ensurePolished();
-    dialog_->adjustSize();
+    question_ = new QuestionPanel(s.get(), question_band);
+    remind(question_, announcer_);
+    question_->ensurePolished();
+    question_->adjustSize();
     // Drawing it once, off screen, fills the caches its first showing would fill.
-    dialog_->grab();
+    question_->grab();
 }
 
 bool Scene::still_open_after_pause(std::chrono::milliseconds duration)
@@ -135,8 +135,8 @@ std::optional<Answer> Scene::ask_guess()
         s->setWindowState(s->windowState() & ~Qt::WindowMinimized);
     s->raise();
     s->activateWindow();
-    build_dialog();
-    return dialog_->ask();
+    build_question();
+    return question_->ask();
 }
 
 void Scene::show_message(const QString &text)
@@ -144,7 +144,7 @@ void Scene::show_message(const QString &text)
     r->clear();
     r->write(text, style_message);
     announce(announcer_, spoken_form(text));
-    remind(dialog_, announcer_);
+    remind(question_, announcer_);
 }
 
 std::unique_ptr<Scene> set_up_scene()

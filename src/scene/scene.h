@@ -40,10 +40,10 @@ private:
     DrawingCursor *r; // the message line
     QWidget *announcer_; // tells screen readers what the message line shows
     std::unique_ptr<Alarm> alarm_;
-    QuestionPanel *dialog_ = nullptr; // built ahead of the first question; owned by `s`
+    QuestionPanel *question_ = nullptr; // built ahead of the first question; owned by `s`
     bool open_ = true;
 
-    void build_dialog();
+    void build_question();
 };
 
 // Reads "angle.png" from the working directory and shows the scene in the middle of

@@ -160,6 +160,11 @@ std::optional<Answer> QuestionPanel::ask()
     show();
     raise();
     field_->setFocus();
+    if (clock_.shown) {
+        // Drawn now, so that the time taken is the time the player could see it.
+        repaint();
+        clock_.shown();
+    }
     QEventLoop waiting;
     waiting_ = &waiting;
     waiting.exec();
@@ -201,6 +206,11 @@ void QuestionPanel::finish(std::optional<Answer> answer)
         waiting_->quit();
 }
 
+void QuestionPanel::set_clock(Clock clock)
+{
+    clock_ = std::move(clock);
+}
+
 void QuestionPanel::set_reminder(const QString &text)
 {
     field_->setAccessibleDescription(text);
@@ -234,6 +244,9 @@ bool QuestionPanel::eventFilter(QObject *watched, QEvent *event)
         // Closing the window ends the game at once, the question with it.
         if (event->type() == QEvent::Close && waiting_)
             finish(std::nullopt);
+    } else if (watched == field_ && event->type() == QEvent::KeyPress && clock_.before_shown
+               && clock_.before_shown(*static_cast<QInputEvent *>(event))) {
+        return true;
     } else if (watched == field_ && event->type() == QEvent::ContextMenu) {
         // The field's own menu would run an event loop inside the question's, which
         // nothing could end until the menu closed: this one is shown without one, and

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QEventLoop;
+class QInputEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -39,6 +40,17 @@ public:
     // answer, or nothing when the player cancelled or closed the window.
     std::optional<Answer> ask();
 
+    // When each question came on screen, by the clock its keys are stamped with: keys
+    // pressed before it are typed ahead, and are dropped, whenever they are handled.
+    // `shown` is called as each question is drawn; `before_shown` is asked of each key.
+    // Without a clock, every key is taken.
+    struct Clock
+    {
+        std::function<void()> shown;
+        std::function<bool(const QInputEvent &)> before_shown;
+    };
+    void set_clock(Clock clock);
+
     // What where-am-I on the field gives besides its prompt. Set it while the panel is
     // closed: readers speak a change of it on the field that has the focus.
     void set_reminder(const QString &text);
@@ -59,6 +71,7 @@ private:
     void colour_complaint();
 
     Band band_;
+    Clock clock_;
     QLineEdit *field_;
     QLabel *complaint_;
     std::optional<Answer> answer_;

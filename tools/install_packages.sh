@@ -7,7 +7,7 @@
 # from what is installed.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji)
+packages=(cmake g++ make qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji)
 lean=()
 if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time

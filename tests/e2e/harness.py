@@ -663,6 +663,15 @@ class Game:
     def question_open(self):
         return self.window is not None and not self.band_shows_picture()
 
+    def panel_box(self, shot=None):
+        """The question's panel as the screen shows it over a white picture: the box,
+        (left, top, right, bottom) in the scene, of what is not white between the title
+        and the pointer's highest reach; None with no panel."""
+        shot = shot or self.scene_shot()
+        area = shot.crop((0, BAND[0], SCENE_W, 300)).convert("L").point(lambda v: 255 if v < 250 else 0)
+        box = area.getbbox()
+        return None if box is None else (box[0], box[1] + BAND[0], box[2], box[3] + BAND[0])
+
     def pointer_heading(self, shot=None):
         """Which of the 19 headings the pointer shows: the one whose points 60 and 95 px
         out from the pivot are both dark; "none" or "several" otherwise."""
@@ -711,10 +720,11 @@ class Game:
         """A fingerprint of what the message line shows."""
         return hashlib.md5(self.scene_shot(*MESSAGE_ROWS).tobytes()).hexdigest()
 
-    def send_to_question(self, entry):
+    def send_to_question(self, entry, before_enter=None):
         """Waits for the question, gives its window the keyboard and answers entry: a key
         (Escape, Return), or text typed in place of what the field holds and sent with
-        Enter. Returns the moment just before the key that sends it."""
+        Enter, after calling before_enter() if given. Returns the moment just before the
+        key that sends it."""
         wait_for(self.question_open, 10, "no question appeared")
         self.window.activate()
         keyboard = Keyboard(self.server)
@@ -725,6 +735,8 @@ class Game:
             keyboard.key("ctrl+a")
             keyboard.key("BackSpace")
             keyboard.type(entry)
+            if before_enter:
+                before_enter()
             sent = time.monotonic()
             keyboard.key("Return")
         self.sent_at = sent
@@ -736,10 +748,10 @@ class Game:
         wait_for(self.band_shows_picture, 5, f"the question stayed open after '{entry}'")
         return sent
 
-    def answer_refused(self, entry):
+    def answer_refused(self, entry, before_enter=None):
         """Answers entry, which the question must refuse: it stays open, as seen
         throughout the 0.3 s after the Enter."""
-        sent = self.send_to_question(entry)
+        sent = self.send_to_question(entry, before_enter)
         never_for(lambda: not self.question_open(), sent, 0.3, f"the question did not stay open after '{entry}'")
         return sent
 

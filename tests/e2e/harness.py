@@ -50,6 +50,7 @@ The fixtures built on these are in conftest.py.
 import hashlib
 import math
 import os
+import re
 import select
 import signal
 import subprocess
@@ -579,6 +580,8 @@ class Game:
         self.picture = picture
         self.drawer = drawer
         self.font_env = font_env or {}
+        # A variable given as None is left out.
+        env = {k: v for k, v in env.items() if v is not None}
         self.out_path = Path(out_folder) / "out"
         self.err_path = Path(out_folder) / "err"
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
@@ -594,6 +597,16 @@ class Game:
 
     def running(self):
         return self.process.poll() is None
+
+    def expect_one_line_and_1(self, pattern, seconds=10):
+        """The game ends with status 1, saying why in one line, which matches pattern (a
+        regular expression, searched); returns the line."""
+        status = self.wait_exit(seconds)
+        said = self.stderr()
+        assert status == 1, f"status {status}, not 1: {said}"
+        assert said.count("\n") == 1 and said.endswith("\n"), f"not one line: {said}"
+        assert re.search(pattern, said), f"'{said.strip()}' does not match '{pattern}'"
+        return said.strip()
 
     def wait_exit(self, seconds):
         """The program's exit status; fails if it still runs after slack(seconds)."""

@@ -54,6 +54,7 @@ import re
 import select
 import signal
 import subprocess
+import threading
 import time
 from pathlib import Path
 
@@ -607,6 +608,26 @@ class Game:
         assert said.count("\n") == 1 and said.endswith("\n"), f"not one line: {said}"
         assert re.search(pattern, said), f"'{said.strip()}' does not match '{pattern}'"
         return said.strip()
+
+    def wait_exit_measured(self, seconds):
+        """(status, the most memory it held, in MiB) once the game has ended; it is
+        stopped, and that fails, after slack(seconds)."""
+        stopper = threading.Timer(slack(seconds), lambda: os.killpg(self.pid, signal.SIGKILL))
+        stopper.start()
+        try:
+            _, status, usage = os.wait4(self.pid, 0)
+        finally:
+            stopper.cancel()
+        self.process.returncode = os.waitstatus_to_exitcode(status)
+        assert self.process.returncode != -signal.SIGKILL, f"still running after {seconds} s, and stopped"
+        return self.process.returncode, usage.ru_maxrss / 1024
+
+    def peak_memory(self):
+        """The most memory the running game has held so far, in MiB."""
+        for line in Path(f"/proc/{self.pid}/status").read_text().splitlines():
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+        raise AssertionError("the game's memory cannot be read")
 
     def wait_exit(self, seconds):
         """The program's exit status; fails if it still runs after slack(seconds)."""

@@ -61,6 +61,8 @@ def pytest_addoption(parser):
             ("--source-dir", "ZIRKOVA_SOURCE_DIR", "the source tree"),
             ("--failures", "ZIRKOVA_FAILURES", "where a failed test's screens go")):
         group.addoption(option, default=os.environ.get(variable), help=help)
+    # One desktop of test_desktops.py's table, by name: ctest runs each as a test.
+    group.addoption("--desktop", help="play on this desktop only")
 
 
 def _path_option(request, name):

@@ -61,8 +61,9 @@ from pathlib import Path
 import psutil
 from PIL import Image, ImageChops, ImageMath
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
-from Xlib.ext import xtest
-from Xlib.protocol import event as xevent
+from Xlib import Xutil
+from Xlib.ext import randr, xtest
+from Xlib.protocol import event as xevent, rq
 
 TIME_SCALE = float(os.environ.get("ZIRKOVA_E2E_TIME_SCALE") or 1)
 
@@ -289,6 +290,19 @@ class XServer:
         whole.paste(shot, (x0 - x, y0 - y))
         return whole
 
+    def set_monitor(self, name, x, y, width, height, primary=False):
+        """A monitor of its own over part of the screen, 96 dpi, shown by no output."""
+        _SetMonitor(display=self.xlib.display, opcode=self.xlib.display.get_extension_major(randr.extname),
+                    window=self.root, name=self.atom(name), primary=primary, automatic=False, x=x, y=y,
+                    width=width, height=height, width_mm=round(width * 25.4 / 96),
+                    height_mm=round(height * 25.4 / 96), crtcs=[])
+        self.xlib.sync()
+
+    def monitors(self):
+        """(x, y, width, height, primary) of each monitor."""
+        return [(m.x, m.y, m.width_in_pixels, m.height_in_pixels, bool(m.primary))
+                for m in self.root.xrandr_get_monitors().monitors]
+
     def wm_supports(self, name):
         prop = self.root.get_full_property(self.atom("_NET_SUPPORTED"), Xatom.ATOM)
         return bool(prop) and self.atom(name) in prop.value
@@ -335,6 +349,15 @@ class XServer:
                                        data=(32, (list(data) + [0] * 5)[:5]))
         self.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.xlib.sync()
+
+
+class _SetMonitor(rq.Request):
+    # RandR's SetMonitor, its monitor spelled out: the library's own packs it wrongly.
+    _request = rq.Struct(
+        rq.Card8("opcode"), rq.Opcode(43), rq.RequestLength(), rq.Window("window"),
+        rq.Card32("name"), rq.Bool("primary"), rq.Bool("automatic"), rq.LengthOf("crtcs", 2),
+        rq.Int16("x"), rq.Int16("y"), rq.Card16("width"), rq.Card16("height"),
+        rq.Card32("width_mm"), rq.Card32("height_mm"), rq.List("crtcs", rq.Card32Obj))
 
 
 class Window:
@@ -429,7 +452,7 @@ class Window:
 
     def minimise(self):
         message = xevent.ClientMessage(window=self.x, client_type=self.server.atom("WM_CHANGE_STATE"),
-                                       data=(32, [X.IconicState, 0, 0, 0, 0]))
+                                       data=(32, [Xutil.IconicState, 0, 0, 0, 0]))
         self.server.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.server.xlib.sync()
 

@@ -4,6 +4,7 @@
 game starts on it, where its window is, and how a player asks that window to close, to
 go full screen, to maximise or to take a tile."""
 
+import contextlib
 import json
 import os
 import pwd
@@ -16,6 +17,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 import psutil
+import Xlib.ext
 from Xlib import X, XK, error
 from Xlib.ext import xtest
 
@@ -83,6 +85,19 @@ def missing_packages(desktop):
                              capture_output=True, text=True).stdout
         return "install ok installed" in out
     return [p for p in desktop.packages if not installed(p)]
+
+
+@contextlib.contextmanager
+def without_xlib_extensions():
+    """Connections to X made meanwhile load none of python-xlib's extensions: those of
+    XWayland number their events so that two of them clash in python-xlib 0.33, which
+    then cannot connect. The game's windows there need the core protocol only."""
+    saved = Xlib.ext.__extensions__
+    Xlib.ext.__extensions__ = []
+    try:
+        yield
+    finally:
+        Xlib.ext.__extensions__ = saved
 
 
 class Unsupported(Exception):
@@ -218,8 +233,10 @@ class Session:
             self.game_env = dict(self.player_env, WAYLAND_DISPLAY=self.wayland, QT_QPA_PLATFORM="wayland")
         else:
             self.game_env = dict(self.player_env, DISPLAY=self.xwayland, QT_QPA_PLATFORM="xcb")
-            # The compositor starts its XWayland when the first X client comes.
-            self.game_x = XServer(self.processes, None, self.xwayland, 24)
+            # The compositor starts its XWayland when the first X client comes; it may
+            # let in no user but the player, so this process connects as the player.
+            with self.as_player(), without_xlib_extensions():
+                self.game_x = XServer(self.processes, None, self.xwayland, 24)
 
     def start_window_manager(self):
         for path, text in self.desktop.home:
@@ -283,6 +300,21 @@ class Session:
         self.processes.start(self.run_as + ["dbus-daemon", "--session", "--nofork", "--nopidfile",
                                             "--address=" + bus],
                              env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @contextlib.contextmanager
+    def as_player(self):
+        """This process as the player for a moment: an X server tells who a client is
+        when it connects."""
+        if not self.player:
+            yield
+            return
+        os.setegid(self.player[1])
+        os.seteuid(self.player[0])
+        try:
+            yield
+        finally:
+            os.seteuid(0)
+            os.setegid(0)
 
     def player_file(self, name, text, mode=0o644):
         path = self.player_dir / name

@@ -15,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -140,6 +141,9 @@ QString why_nothing_shows(const QScreen &screen)
 std::unique_ptr<QApplication> open_display(int &argc, char **argv)
 {
     check_stack();
+    // A write to a display that has gone away raises SIGPIPE, which would end the game
+    // silently, by the signal, before Qt sees the loss and the game can tell it.
+    std::signal(SIGPIPE, SIG_IGN);
     std::set_new_handler(out_of_memory);
     std::set_terminate(terminated);
     provide_runtime_folder();

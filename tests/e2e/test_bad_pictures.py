@@ -40,7 +40,7 @@ ROWS = [
      "it is a device, not a picture file"),
     ("30000 x 30000, gigabytes unpacked",
      lambda folder, pictures: shutil.copy(pictures / "huge.png", folder / "angle.png"),
-     r"Unable to read image data \(.*exceeds the current allocation limit of \d+ megabytes\)"),
+     "it is 30000 x 30000, larger than the 10000 x 10000 this game shows"),
     ("1 x 1", lambda folder, pictures: Image.new("RGB", (1, 1), "red").save(folder / "angle.png"), None),
     ("5000 x 5000", lambda folder, pictures: shutil.copy(pictures / "gradient.png", folder / "angle.png"), None),
 ]

@@ -79,6 +79,8 @@ QColor complaint_colour(const QColor &background)
     return dark ? Qt::white : Qt::black;
 }
 
+const QString complaint_placeholder = QStringLiteral("Please type a number from 0 to 180.");
+
 } // namespace
 
 QuestionPanel::QuestionPanel(QWidget *parent, Band band)
@@ -112,7 +114,7 @@ QuestionPanel::QuestionPanel(QWidget *parent, Band band)
     field_->installEventFilter(this);
 
     // The complaint keeps its place while hidden, so the panel does not jump.
-    complaint_->setText(QStringLiteral("Please type a number from 0 to 180."));
+    complaint_->setText(complaint_placeholder);
     QSizePolicy keep_place = complaint_->sizePolicy();
     keep_place.setRetainSizeWhenHidden(true);
     // Nor does it widen the panel, which would squeeze the prompt and the field.
@@ -147,6 +149,8 @@ std::optional<Answer> QuestionPanel::ask()
     answer_.reset();
     field_->clear();
     complaint_->hide();
+    // Hidden, it keeps its place: the place of a one-line complaint, whatever the last was.
+    complaint_->setText(complaint_placeholder);
     announcer_for(this)->hide();
     place();
     show();
@@ -174,6 +178,9 @@ void QuestionPanel::submit()
     answer_.reset();
     complaint_->setText(complaint(std::get<Refusal>(reading), locale()));
     complaint_->show();
+    // Wrapped, in a small window, a longer complaint may need a line more.
+    if (stacked_)
+        place();
     announce(announcer_for(this), complaint_->text());
     field_->selectAll();
     field_->setFocus();
@@ -271,6 +278,7 @@ void QuestionPanel::place()
         // prompt is read whole, with its bounds.
         room = QRectF(0, 0, area.width(), std::floor(band.bottom()));
         arrange(true);
+        layout()->activate();
         // The whole width, so that the lines wrap as little as they can.
         const int width = area.width();
         QFont type = font();
@@ -290,6 +298,8 @@ void QuestionPanel::place()
             : int(std::ceil(room.top()));
     setGeometry(std::clamp(left, 0, std::max(area.width() - size.width(), 0)), top, size.width(),
                 size.height());
+    // Laid out now, not when the event loop next runs, so that it is drawn as placed.
+    layout()->activate();
 }
 
 void QuestionPanel::colour_complaint()

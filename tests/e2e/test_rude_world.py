@@ -7,8 +7,12 @@ the question's line. Never a process without a window, never a crash."""
 
 import os
 import re
+import shutil
 import signal
+import subprocess
+import tempfile
 import time
+from pathlib import Path
 
 import pytest
 from PIL import Image
@@ -57,6 +61,73 @@ def test_window_destroyed_by_another_client(new_display, start_game, play_until,
     assert status == 0, f"status {status}: {game.stderr()}"
     assert game.stderr() == "", game.stderr()
     print(f"ended {took * 1000:.0f} ms after its window was destroyed")
+
+
+@pytest.fixture
+def wayland_player():
+    """(a folder of the test's own that the player can enter, the command prefix that
+    runs as the player): a compositor refuses to run as root, so root plays as the
+    user nobody, with copies in a temporary folder, removed after the test."""
+    if not shutil.which("sway"):
+        pytest.skip("sway is not installed")
+    with tempfile.TemporaryDirectory(prefix="zirkova-e2e-") as folder:
+        Path(folder).chmod(0o711)
+        if os.geteuid() == 0:
+            yield Path(folder), ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+        else:
+            yield Path(folder), []
+
+
+def test_wayland_compositor_lost(wayland_player, processes, zirkova, source_dir):
+    base, runner = wayland_player
+    runtime = base / "runtime"
+    runtime.mkdir(mode=0o700)
+    play = base / "play"
+    play.mkdir(mode=0o755)
+    shutil.copy(source_dir / "data" / "angle.png", play / "angle.png")
+    (play / "angle.png").chmod(0o644)
+    copy = base / "zirkova"
+    shutil.copy(zirkova, copy)
+    config = base / "sway.conf"
+    config.write_text("xwayland disable\n")
+    config.chmod(0o644)
+    if runner:
+        shutil.chown(runtime, "nobody")
+    env = ["env", "-i", "PATH=/usr/bin:/bin", f"XDG_RUNTIME_DIR={runtime}"]
+    sway = processes.start(runner + env + ["WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
+                                           "WLR_RENDERER=pixman", "sway", "-c", str(config)],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def socket():
+        if sway.poll() is not None:
+            raise AssertionError(f"sway ended with {sway.returncode}")
+        names = [p.name for p in runtime.glob("wayland-*") if not p.name.endswith(".lock")]
+        return names[0] if names else None
+
+    name = harness.wait_for(socket, 10, "sway did not start")
+    err = base / "err"
+    with open(err, "wb") as stderr:
+        game = processes.start(runner + env + [f"WAYLAND_DISPLAY={name}", "QT_QPA_PLATFORM=wayland", str(copy)],
+                               cwd=play, stdout=subprocess.DEVNULL, stderr=stderr)
+    sway_socket = next(runtime.glob("sway-ipc.*.sock"))
+
+    def shown():
+        tree = subprocess.run(runner + ["swaymsg", "-s", str(sway_socket), "-t", "get_tree"],
+                              capture_output=True, text=True).stdout
+        return '"app_id": "org.zirkova.zirkova"' in tree
+
+    harness.wait_for(shown, 10, "the game's window did not appear in sway")
+    sway.kill()
+    sway.wait()
+    gone = time.monotonic()
+    try:
+        status = game.wait(timeout=harness.slack(0.5))
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"still running 500 ms after the compositor died: {err.read_text()}") from None
+    said = err.read_text()
+    assert status == 1, f"status {status}: {said}"
+    assert re.fullmatch(r"zirkova: lost the display \(The Wayland connection broke\..*\)\n", said), said
+    print(f"ended {(time.monotonic() - gone) * 1000:.0f} ms after the compositor: {said.strip()}")
 
 
 # Keys typed while the game is stopped, as from a shell or by a suspend, are handled

@@ -23,7 +23,7 @@ The X display
     XServer.start(processes, size="1280x1024", depth=24) -> .name (":N"), .xlib (the
                              Xlib connection), .kill(); screenshot(x, y, w, h) -> PIL RGB
     start_openbox(processes, server)  a window manager, waited for until it runs
-    start_session_bus(processes, folder) -> the bus's address
+    start_session_bus(processes, log) -> the bus's address
     Window                   .geometry() (x, y, width, height of the inner area, on the
                              screen), .frame_extents() (left, right, top, bottom),
                              .title(), .viewable(), .states() (_NET_WM_STATE names),
@@ -542,20 +542,46 @@ def start_openbox(processes, server, log):
     return process
 
 
-def start_session_bus(processes, folder):
-    """A session bus of the test's own, listening in folder; returns its address."""
+def start_session_bus(processes, log):
+    """A session bus of the test's own; returns its address. It listens on an abstract
+    socket, which leaves no file behind: a socket's path may have only 99 characters,
+    which a build folder's may take already."""
     read, write = os.pipe()
+    name = f"zirkova-e2e-{os.getpid()}-{os.urandom(8).hex()}"
     try:
         processes.start(["dbus-daemon", "--session", "--nofork", "--nosyslog",
-                         f"--address=unix:dir={folder}", f"--print-address={write}"],
-                        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                         f"--address=unix:abstract={name}", f"--print-address={write}"],
+                        pass_fds=(write,), stdout=log, stderr=subprocess.STDOUT)
         os.close(write)
         write = None
-        return _read_line(read, 10, "the session bus did not start")
+        try:
+            return _read_line(read, 10, "the session bus did not start")
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}: {Path(log.name).read_text()}") from None
     finally:
         os.close(read)
         if write is not None:
             os.close(write)
+
+
+def appstream_complaints(*args):
+    """What appstreamcli, run with args (validate FILE, validate-tree DIR), complains of,
+    beyond the one the project accepts: it has no homepage yet, and invents none, so
+    url-homepage-missing is allowed. AppStream before 1.0 does not know the <developer>
+    block, which came with 1.0, and notes it as an unknown tag; that is allowed there
+    too, and only there. "" when there is nothing else."""
+    accepted = r": url-homepage-missing$"
+    version = subprocess.run(["appstreamcli", "--version"], capture_output=True, text=True).stdout.split()[-1]
+    if int(version.split(".")[0]) < 1:
+        accepted += r"|: unknown-tag developer$"
+    done = subprocess.run(["appstreamcli", *args], capture_output=True, text=True)
+    said = done.stdout + done.stderr
+    issues = [line for line in said.splitlines() if re.match(r"^\s*[EWIP]: ", line)]
+    complaints = [line for line in issues if not re.search(accepted, line)]
+    if complaints:
+        return "\n".join(complaints)
+    # A failure that names no issue (an unreadable file, say) is a complaint too.
+    return said if done.returncode != 0 and not issues else ""
 
 
 def differing_pixels(a, b, fuzz):

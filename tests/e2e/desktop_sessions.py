@@ -630,9 +630,10 @@ class Session:
                 ipc(self.i3sock, 0, f"[id={window.id}] focus".encode())
             else:
                 # The left half of the screen, narrower than the scene, the frame in the
-                # corner: the gravity (static) says the place is the inner area's.
+                # corner: the gravity (static) says the place is the inner area's. Sent
+                # as wmctrl sends it, with no source: some take none from a pager.
                 left, _, top, _ = window.frame_extents()
-                self.game_x.send_to_root(window.x, "_NET_MOVERESIZE_WINDOW", [10 | 0xF00 | 2 << 12, left, top, 640, 900])
+                self.game_x.send_to_root(window.x, "_NET_MOVERESIZE_WINDOW", [10 | 0xF00, left, top, 640, 900])
             return
         keys = {("mutter", "maximised"): "super+Up", ("mutter", "tiled"): "super+Left",
                 ("kwin-wayland", "maximised"): "super+Page_Up", ("kwin-wayland", "tiled"): "super+Left"}

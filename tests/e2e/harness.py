@@ -21,28 +21,37 @@ Processes
 
 The X display
     XServer.start(processes, size="1280x1024", depth=24) -> .name (":N"), .xlib (the
-                             Xlib connection), .kill(); screenshot(x, y, w, h) -> PIL RGB
-    start_openbox(processes, server)  a window manager, waited for until it runs
+                             Xlib connection), .env(), .kill(), .alive(), .size(),
+                             .screenshot(x, y, w, h) -> PIL RGB, .windows_of(pid),
+                             .set_monitor(name, x, y, w, h, primary), .monitors(),
+                             .window_manager_running(), .wm_supports(atom name)
+    start_openbox(processes, server, log)  a window manager, waited for until it runs
     start_session_bus(processes, log) -> the bus's address
     Window                   .geometry() (x, y, width, height of the inner area, on the
                              screen), .frame_extents() (left, right, top, bottom),
-                             .title(), .viewable(), .states() (_NET_WM_STATE names),
-                             .icon_sizes(), .screenshot(), .activate(), .close(),
+                             .frame_centre(), .title(), .viewable(), .states()
+                             (_NET_WM_STATE names), .icon_sizes() (of _NET_WM_ICON),
+                             .screenshot(), .has_focus(), .activate(), .close(),
                              .minimise(), .resize(w, h), .request_state(*names)
     Keyboard(server)         .key("ctrl+a"), .type("45"): XTEST, no process per key
 
 The game
-    Game                     .window (once found), .find_window(), .await_scene(),
-                             .scene_origin(), .pointer_heading(), .pointer_at_rest(),
+    Game                     .pid, .window (once found), .find_window(), .await_scene(),
+                             .scene_origin(), .scene_shot(top, bottom), .panel_box(),
+                             .pointer_heading(), .pointer_at_rest(),
                              .band_shows_picture(), .question_open(), .shows_text(...),
                              .message_says(text), .expect_message(text, s),
-                             .message_print(), .answer(text), .answer_refused(text),
-                             .send_to_question(text), .close_and_expect_exit_0(limit),
-                             .stderr(), .wait_exit(s), .pid
+                             .message_print(), .send_to_question(entry), .answer(entry),
+                             .answer_refused(entry), .sent_at,
+                             .close_and_expect_exit_0(limit), .running(), .stderr(),
+                             .wait_exit(s), .expect_one_line_and_1(pattern),
+                             .wait_exit_measured(s) (status, peak MiB), .peak_memory()
     TextDrawer               the texts as the game is described to write them, drawn
                              by the tests' own draw_text tool, once per text
     differing_pixels(a, b, fuzz)  how many pixels of two PIL images differ by more than
                              fuzz (0 to 1, the root mean square of the channels)
+    intensity(pixel)         0 to 1, as the eye weighs the channels
+    appstream_complaints(*args)  what appstreamcli says beyond what the project accepts
 
 The fixtures built on these are in conftest.py.
 """

@@ -66,7 +66,11 @@ def test_package_build_install_play_remove_autopkgtest(source_dir, tmp_path, dis
     dsc, = (tmp_path / "source").glob("zirkova_*.dsc")
     changes, = (tmp_path / "source").glob("zirkova_*.changes")
 
-    lintian = subprocess.run(["lintian", "--pedantic", "-I", str(changes)], capture_output=True, text=True).stdout
+    # lintian leaves files in the temporary folder: they go into the test's. (Not so
+    # autopkgtest's, whose package lists apt's own user must read.)
+    (tmp_path / "tmp").mkdir()
+    lintian = subprocess.run(["lintian", "--pedantic", "-I", str(changes)], capture_output=True, text=True,
+                             env={**os.environ, "TMPDIR": str(tmp_path / "tmp")}).stdout
     print(lintian)
     tree = tmp_path / "tree"
     run(["dpkg-deb", "-x", str(deb), str(tree)], "dpkg-deb -x")

@@ -25,6 +25,7 @@ def test_three_wrong_answers_lose(display, start_game, fonts):
             5, f"no complaint after '{entry}'")
         assert game.panel_box(shown)[1::2] == opened[1::2], \
             f"the panel was rows {opened[1]} to {opened[3]} and is {game.panel_box(shown)[1::2]} with the complaint"
+    print(f"the panel, rows {opened[1]} to {opened[3]}, kept its height with each complaint")
 
     game.answer("45")
     game.expect_message("❌ Try again! Lives left: 2", 2)

@@ -9,6 +9,7 @@ Time
                              durations (its pauses) are never scaled.
     wait_for(cond, s, what)  cond's first true value, looked at until slack(s) has
                              passed; fails saying `what` otherwise
+    wait_steady(look, s, what)  a true value that look() gave twice in a row
     first_moment(cond, s, what)  (value, moment): looks without pausing, and notes the
                              monotonic time right after the look that first saw it
     never_for(cond, since, s, what)  fails if cond comes true before since + s (a
@@ -105,6 +106,19 @@ def wait_for(condition, seconds, what, poll=POLL):
         if time.monotonic() >= until:
             raise Timeout(what)
         _pause(poll)
+
+
+def wait_steady(look, seconds, what, poll=POLL):
+    """A true value that look() gave twice in a row: what the screen shows once it has
+    stopped changing."""
+    last = [None]
+
+    def steady():
+        now = look()
+        alike, last[0] = bool(now) and now == last[0], now
+        return (now,) if alike else None
+
+    return wait_for(steady, seconds, what, poll)[0]
 
 
 def first_moment(condition, seconds, what):
@@ -707,14 +721,7 @@ class Game:
         self.window = wait_for(self._main_window, 10, "no window appeared")
         if self.shown_at is None:
             self.shown_at = time.monotonic()
-        last = [None]
-
-        def settled():
-            now = self.window.geometry()
-            alike, last[0] = now == last[0], now
-            return alike
-
-        wait_for(settled, 5, "the window did not settle")
+        wait_steady(self.window.geometry, 5, "the window did not settle")
         return self.window
 
     def await_scene(self):
@@ -779,15 +786,16 @@ class Game:
     def pointer_at_rest(self):
         """Waits until the pointer has swept to the secret angle and stopped there, and
         returns that angle: a heading read twice alike and not the resting 0, or any
-        heading read 1.4 s after the window was seen (the rest and the sweep take
-        1.2 s)."""
+        heading read 1.4 s after the window was seen (the rest lasts 1 s, the game's;
+        the sweep takes 0.2 s, and 0.4 s are allowed it, the harness's, scaled)."""
         since = self.shown_at if self.shown_at is not None else time.monotonic()
         previous = [None]
 
         def at_rest():
             heading = self.pointer_heading()
             looked = time.monotonic()
-            if isinstance(heading, int) and (looked - since >= 1.4 or (heading == previous[0] and heading)):
+            settled = looked - since >= 1.0 + slack(0.4) or (heading == previous[0] and heading)
+            if isinstance(heading, int) and settled:
                 return (heading,)
             previous[0] = heading
             return None

@@ -88,7 +88,8 @@ def test_package_build_install_play_remove_autopkgtest(source_dir, tmp_path, dis
     for needed in (plugin_package, "fonts-liberation", "fonts-dejavu-core"):
         assert needed in depends, f"the package does not depend on {needed}: {depends}"
     # The game draws the two symbols itself where no font has them.
-    assert "fonts-noto-color-emoji" in field(deb, "Recommends"), "the package does not recommend fonts-noto-color-emoji"
+    assert "fonts-noto-color-emoji" in field(deb, "Recommends"), \
+        "the package does not recommend fonts-noto-color-emoji"
 
     run(APT_GET + ["install", str(deb)], "apt could not install the package")
     files = [p for p in run(["dpkg", "-L", "zirkova"], "dpkg -L").splitlines() if not os.path.isdir(p)]

@@ -14,17 +14,19 @@ def test_three_wrong_answers_lose(display, start_game, fonts):
     turn = game.pointer_at_rest()
 
     harness.wait_for(game.question_open, 10, "no question appeared")
-    opened = harness.wait_for(game.panel_box, 5, "the question's panel is not seen")
+    opened = harness.wait_steady(game.panel_box, 5, "the question's panel is not seen whole")
     for entry in ("-1", "181", "forty"):
         typed = []
         game.answer_refused(entry, before_enter=lambda: typed.append(game.scene_shot()))
-        # The complaint appears below the field: many pixels change where the Enter alone
-        # changed none (the caret's blinking is 14).
-        shown = harness.wait_for(
-            lambda: (lambda shot: harness.differing_pixels(shot, typed[0], 0.1) > 100 and shot)(game.scene_shot()),
-            5, f"no complaint after '{entry}'")
-        assert game.panel_box(shown)[1::2] == opened[1::2], \
-            f"the panel was rows {opened[1]} to {opened[3]} and is {game.panel_box(shown)[1::2]} with the complaint"
+
+        def complaint_shown():
+            shot = game.scene_shot()
+            # A complaint's line changes far more pixels than the caret's blinking (14).
+            return game.panel_box(shot) if harness.differing_pixels(shot, typed[0], 0.1) > 100 else None
+
+        shown = harness.wait_steady(complaint_shown, 5, f"no complaint after '{entry}'")
+        assert shown[1::2] == opened[1::2], \
+            f"the panel was rows {opened[1]} to {opened[3]} and is rows {shown[1]} to {shown[3]} with the complaint"
     print(f"the panel, rows {opened[1]} to {opened[3]}, kept its height with each complaint")
 
     game.answer("45")

@@ -75,8 +75,6 @@ DESKTOPS = [
     Desktop("mutter", ("mutter",) + WAYLAND, "mutter", native=True),
     Desktop("mutter-xwayland", ("mutter",) + XWAYLAND, "mutter", native=False),
 ]
-# Those that the test command installs, tested in every build.
-EVERY_RUN = ["openbox", "xfwm4", "icewm", "fluxbox", "i3", "sway"]
 
 
 def missing_packages(desktop):

@@ -9,7 +9,7 @@ picture, and the question as what comes on screen over it, so the same checks se
 game with an X window of its own and one drawn natively by a Wayland compositor.
 
 Each case keeps its screenshots in $ZIRKOVA_SCREENSHOTS/DESKTOP, to be looked at, and
-fails with every problem it found listed. `--desktop NAME` plays on one desktop only."""
+fails with every problem it found listed. `--desktop=NAME` plays on one desktop only."""
 
 import hashlib
 import itertools

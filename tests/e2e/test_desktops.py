@@ -12,7 +12,6 @@ Each case keeps its screenshots in $ZIRKOVA_SCREENSHOTS/DESKTOP, to be looked at
 fails with every problem it found listed. `--desktop=NAME` plays on one desktop only."""
 
 import hashlib
-import itertools
 import math
 import os
 import shutil
@@ -49,21 +48,6 @@ def pytest_generate_tests(metafunc):
         if not rows:
             raise pytest.UsageError(f"no such desktop: {asked}")
         metafunc.parametrize("desktop", rows, ids=[d.name for d in rows], scope="module")
-
-
-BUSES = itertools.count(1)
-
-
-@pytest.fixture
-def session_bus(processes):
-    """A session bus of the test's own on an abstract socket, which leaves no file: the
-    folders of a case played on a desktop are named so long that a socket's path
-    there could be longer than an address may be."""
-    name = f"zirkova-bus-{os.getpid()}-{next(BUSES)}"
-    processes.start(["dbus-daemon", "--session", "--nofork", "--nosyslog", f"--address=unix:abstract={name}"],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for(lambda: f" @{name}\n" in Path("/proc/net/unix").read_text(), 10, "the session bus did not start")
-    return f"unix:abstract={name}"
 
 
 def marked_picture():

@@ -631,7 +631,12 @@ class Session:
                 # corner: the gravity (static) says the place is the inner area's. Sent
                 # as wmctrl sends it, with no source: some take none from a pager.
                 left, _, top, _ = window.frame_extents()
-                self.game_x.send_to_root(window.x, "_NET_MOVERESIZE_WINDOW", [10 | 0xF00, left, top, 640, 900])
+                if self.game_x.wm_supports("_NET_MOVERESIZE_WINDOW"):
+                    self.game_x.send_to_root(window.x, "_NET_MOVERESIZE_WINDOW", [10 | 0xF00, left, top, 640, 900])
+                else:
+                    # As wmctrl does where the window manager has no such message.
+                    window.x.configure(x=left, y=top, width=640, height=900)
+                    self.game_x.xlib.sync()
             return
         keys = {("mutter", "maximised"): "super+Up", ("mutter", "tiled"): "super+Left",
                 ("kwin-wayland", "maximised"): "super+Page_Up", ("kwin-wayland", "tiled"): "super+Left"}

@@ -134,9 +134,8 @@ def bare_display(new_display):
 
 @pytest.fixture
 def session_bus(processes, tmp_path):
-    folder = tmp_path / "bus"
-    folder.mkdir()
-    return harness.start_session_bus(processes, folder)
+    with open(tmp_path / "bus.log", "wb") as log:
+        return harness.start_session_bus(processes, log)
 
 
 @pytest.fixture

@@ -75,8 +75,6 @@ DESKTOPS = [
     Desktop("mutter", ("mutter",) + WAYLAND, "mutter", native=True),
     Desktop("mutter-xwayland", ("mutter",) + XWAYLAND, "mutter", native=False),
 ]
-# Those that the test command installs, tested in every build.
-EVERY_RUN = ["openbox", "xfwm4", "icewm", "fluxbox", "i3", "sway"]
 
 
 def missing_packages(desktop):
@@ -630,9 +628,15 @@ class Session:
                 ipc(self.i3sock, 0, f"[id={window.id}] focus".encode())
             else:
                 # The left half of the screen, narrower than the scene, the frame in the
-                # corner: the gravity (static) says the place is the inner area's.
+                # corner: the gravity (static) says the place is the inner area's. Sent
+                # as wmctrl sends it, with no source: some take none from a pager.
                 left, _, top, _ = window.frame_extents()
-                self.game_x.send_to_root(window.x, "_NET_MOVERESIZE_WINDOW", [10 | 0xF00 | 2 << 12, left, top, 640, 900])
+                if self.game_x.wm_supports("_NET_MOVERESIZE_WINDOW"):
+                    self.game_x.send_to_root(window.x, "_NET_MOVERESIZE_WINDOW", [10 | 0xF00, left, top, 640, 900])
+                else:
+                    # As wmctrl does where the window manager has no such message.
+                    window.x.configure(x=left, y=top, width=640, height=900)
+                    self.game_x.xlib.sync()
             return
         keys = {("mutter", "maximised"): "super+Up", ("mutter", "tiled"): "super+Left",
                 ("kwin-wayland", "maximised"): "super+Page_Up", ("kwin-wayland", "tiled"): "super+Left"}

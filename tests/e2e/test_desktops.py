@@ -9,10 +9,9 @@ picture, and the question as what comes on screen over it, so the same checks se
 game with an X window of its own and one drawn natively by a Wayland compositor.
 
 Each case keeps its screenshots in $ZIRKOVA_SCREENSHOTS/DESKTOP, to be looked at, and
-fails with every problem it found listed. `--desktop NAME` plays on one desktop only."""
+fails with every problem it found listed. `--desktop=NAME` plays on one desktop only."""
 
 import hashlib
-import itertools
 import math
 import os
 import shutil
@@ -24,7 +23,7 @@ import pytest
 from PIL import Image, ImageChops, ImageDraw, ImageMath
 
 import desktop_sessions as sessions
-from harness import Timeout, intensity, never_for, slack, wait_for
+from harness import Timeout, differing_pixels, intensity, never_for, slack, wait_for
 
 # The scene in its own pixels (0, 0 at the top left): its size, the pointer's pivot,
 # the scale around it that the question must leave clear, the message line's rows at
@@ -33,7 +32,7 @@ SCENE_W, SCENE_H = 700, 550
 PIVOT = (350, 425)
 SCALE_RADIUS = 262
 MESSAGE_TOP = 480
-TITLE_BOTTOM = 56
+BAND = (56, 119)
 # No question is smaller than its field: less is the field's caret blinking.
 FIELD = (40, 20)
 # A question that wrongly followed an ending would come after the game's 1.5 s pause:
@@ -49,21 +48,6 @@ def pytest_generate_tests(metafunc):
         if not rows:
             raise pytest.UsageError(f"no such desktop: {asked}")
         metafunc.parametrize("desktop", rows, ids=[d.name for d in rows], scope="module")
-
-
-BUSES = itertools.count(1)
-
-
-@pytest.fixture
-def session_bus(processes):
-    """A session bus of the test's own on an abstract socket, which leaves no file: the
-    folders of a case played on a desktop are named so long that a socket's path
-    there could be longer than an address may be."""
-    name = f"zirkova-bus-{os.getpid()}-{next(BUSES)}"
-    processes.start(["dbus-daemon", "--session", "--nofork", "--nosyslog", f"--address=unix:abstract={name}"],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for(lambda: f" @{name}\n" in Path("/proc/net/unix").read_text(), 10, "the session bus did not start")
-    return f"unix:abstract={name}"
 
 
 def marked_picture():
@@ -174,12 +158,13 @@ class Player:
 
     def blank(self, shot):
         """The screen as it is with no question open: the scene's rows between the
-        title and the message line white, as over the white test picture they are, so
-        that a question already open when the scene was first seen is told all the
-        same."""
+        title and the scale, where the question's panel lies, white, as over the white
+        test picture they are, so that a question already open when the scene was first
+        seen is told all the same. The rest stays as it was: a compositor draws its
+        own pointer where it likes."""
         blank = shot.copy()
-        left, top = self.on_screen(0, TITLE_BOTTOM)
-        right, bottom = self.on_screen(SCENE_W, MESSAGE_TOP)
+        left, top = self.on_screen(0, BAND[0])
+        right, bottom = self.on_screen(SCENE_W, BAND[1])
         ImageDraw.Draw(blank).rectangle((left, top, right - 1, bottom - 1), fill="white")
         return blank
 
@@ -199,6 +184,15 @@ class Player:
         ax, ay, aw, ah = self.region
         box = differs.crop((ax, ay, ax + aw, ay + ah)).getbbox()
         return None if box is None else (ax + box[0], ay + box[1], box[2] - box[0], box[3] - box[1])
+
+    def changed_around_scene(self, before, shot):
+        """How many pixels of the screen around the scene differ between before and
+        shot."""
+        sx, sy, sw, sh = self.scene
+        before, shot = before.copy(), shot.copy()
+        for image in (before, shot):
+            ImageDraw.Draw(image).rectangle((sx, sy, sx + sw - 1, sy + sh - 1), fill="black")
+        return differing_pixels(before, shot, 0.03)
 
     def message_print(self, shot):
         """A fingerprint of the message line."""
@@ -232,14 +226,20 @@ class Player:
         the function telling that area), then keeps the screen with no question open,
         which the question is told from, and the region it is looked for in."""
         last = [None]
+        previous = [None]
 
         def placed():
             shot = self.shoot()
             box = self.marked_box(shot)
             alike, last[0] = box is not None and box == last[0], box
-            if alike and (area is None or not self.scene_problems(box, area())):
-                return box, shot
-            return None
+            earlier, previous[0] = previous[0], shot
+            if not alike or (area is not None and self.scene_problems(box, area())):
+                return None
+            # And the screen around it stands still: a window is drawn, and a
+            # compositor's wallpaper comes, after the scene's marks.
+            self.scene = box
+            self.region = self.question_region()
+            return (box, shot) if self.changed_box(earlier, shot) is None else None
 
         try:
             self.scene, shot = wait_for(placed, 10, "the scene did not settle")
@@ -249,10 +249,16 @@ class Player:
             # Where it stands, for the checks to say what is wrong.
             self.scene, shot = self.find_scene()
         self.before = self.blank(shot)
-        self.region = self.session.work_area()
-        if self.session.controls != "keys":
-            self.region = self.session.window_area(self.game.pid)
+        self.region = self.question_region()
         return shot
+
+    def question_region(self):
+        """Where the question is looked for: the window's inner area, where the desktop
+        tells where it is (its title bar changes as the window manager likes), else the
+        work area."""
+        if self.session.controls == "keys":
+            return self.session.work_area()
+        return self.session.window_area(self.game.pid)
 
     def scene_problems(self, scene, area):
         """What is wrong with where the scene is, against the window's area: centred at
@@ -486,6 +492,8 @@ def test_in_state(play, state):
         p.scene, _ = p.find_scene("no window came")
     else:
         wait_for(lambda: p.session.managed(p.game.pid), 10, f"{state}: no window came: {p.game.stderr()}")
+    if p.session.controls == "keys":
+        asked_from = p.shoot()
     try:
         p.session.ask_for_state(state, p.game.pid, lambda: p.find_scene()[0])
     except sessions.Unsupported as why:
@@ -494,7 +502,14 @@ def test_in_state(play, state):
         p.expect_close_ends(1.0)
         p.report()
         return
-    if p.session.state_taken(state, p.game.pid) is not None:
+    if p.session.controls == "keys":
+        # Nothing tells the window's new area but the screen: its frame and the desktop
+        # around it change, far more than the compositor's pointer does.
+        try:
+            wait_for(lambda: p.changed_around_scene(asked_from, p.shoot()) > 20000, 10, "")
+        except Timeout:
+            p.problem(f"nothing changed on the screen: the window did not go {state}")
+    elif p.session.state_taken(state, p.game.pid) is not None:
         try:
             wait_for(lambda: p.session.state_taken(state, p.game.pid), 10, "")
         except Timeout:

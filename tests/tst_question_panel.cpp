@@ -350,11 +350,11 @@ void tst_QuestionPanel::place()
     QVERIFY(prompt_whole);
     QVERIFY(complaint_whole);
     // Each question opens in the same place; a complaint that needs another line moves
-    // the panel only where the window is too small for it to be kept.
+    // the panel only where it is stacked over the title, the band being too low.
     QCOMPARE(places.size(), 4);
     QCOMPARE(places[2], places[0]);
     QCOMPARE(places[3], places[1]);
-    if (window.width() >= 700)
+    if (band.top() > 0)
         QCOMPARE(places[1], places[0]);
     for (const QRect &at : places) {
         QVERIFY2(band.contains(at), qPrintable(QStringLiteral("the panel is at %1,%2 %3x%4")

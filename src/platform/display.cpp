@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <atomic>
+
 #include <xcb/xcb.h>
 
 #include <cmath>
@@ -34,8 +36,21 @@ bool window_destroyed = false;
 
 // Says why in one line and ends, from wherever the program is: Qt's objects are not
 // taken down, since that may need what has just been found missing.
+// Qt's threads may find the same loss at once, as Wayland's reading thread and the
+// main thread do: the first to come tells it and ends the program, any other waits
+// for that end.
+std::atomic_flag telling = ATOMIC_FLAG_INIT;
+
+void wait_unless_first()
+{
+    if (telling.test_and_set())
+        for (;;)
+            pause();
+}
+
 [[noreturn]] void stop(const char *what, const QString &why)
 {
+    wait_unless_first();
     dprintf(STDERR_FILENO, "zirkova: %s (%s)\n", what, qPrintable(why.trimmed()));
     std::_Exit(1);
 }
@@ -83,8 +98,10 @@ public:
     }
 };
 
+// Allocates nothing, since nothing more can be had.
 [[noreturn]] void out_of_memory()
 {
+    wait_unless_first();
     dprintf(STDERR_FILENO, "zirkova: cannot go on (out of memory)\n");
     std::_Exit(1);
 }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +42,8 @@ private slots:
     void complaint_reads();
     void complaint_is_spoken();
     void asks_afresh();
+    void type_ahead_data();
+    void type_ahead();
 };
 
 namespace {
@@ -300,10 +303,30 @@ void tst_QuestionPanel::place_data()
     QTest::newRow("a 640 x 480 screen, 640 x 455: scaled")
             << QSize(640, 455)
             << QRectF(30.5, 56 * scale, 700 * scale, 63 * scale).toAlignedRect();
+    // Smaller, the band is too low for the panel, which may then cover the title, but
+    // nothing from the "90°" label's top, scene row 122, down.
+    // 400 x 300: the scene at 300 / 550, from row 0; the label from row 66.5.
+    QTest::newRow("400 x 300, a user's resize") << QSize(400, 300) << QRect(0, 0, 400, 66);
+    // 320 x 240: at 240 / 550, the label from row 53.2.
+    QTest::newRow("320 x 240") << QSize(320, 240) << QRect(0, 0, 320, 53);
+    // A 300 x 550 tile: at 300 / 700, the scene from row 157.1, the label from row 209.4.
+    QTest::newRow("a 300 px wide tile, 300 x 550") << QSize(300, 550) << QRect(0, 0, 300, 209);
+    QTest::newRow("a 300 px wide tile, 300 x 1000") << QSize(300, 1000) << QRect(0, 0, 300, 434);
+}
+
+// Whether `label` shows all of its text, on as many lines as it wraps to.
+bool shown_whole(const QLabel *label)
+{
+    if (!label || !label->isVisible())
+        return false;
+    const QSize needed = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                           : label->sizeHint();
+    return label->width() >= needed.width() && label->height() >= needed.height()
+            && label->parentWidget()->rect().contains(label->geometry());
 }
 
 // The panel lies between the title and the scale, centred on the scene, the same place
-// for every question.
+// for every question; its prompt and a complaint are read whole.
 void tst_QuestionPanel::place()
 {
     QFETCH(QSize, window);
@@ -311,17 +334,33 @@ void tst_QuestionPanel::place()
 
     Window open(window);
     QList<QRect> places;
+    bool prompt_whole = false, complaint_whole = false;
     for (int question = 0; question < 2; ++question)
         open.ask([&] {
             places << open.panel.geometry();
+            for (const QLabel *label : open.panel.findChildren<QLabel *>())
+                if (label->text() == prompt)
+                    prompt_whole = shown_whole(label);
+            open.type(QStringLiteral("forty"));
+            QTest::keyClick(open.field, Qt::Key_Return);
+            complaint_whole = shown_whole(open.complaint());
+            places << open.panel.geometry();
             QTest::keyClick(open.field, Qt::Key_Escape);
         });
-    QCOMPARE(places.size(), 2);
-    QCOMPARE(places[1], places[0]);
-    const QRect at = places[0];
-    QVERIFY2(band.contains(at), qPrintable(QStringLiteral("the panel is at %1,%2 %3x%4")
-                                           .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
-    QVERIFY2(std::abs(at.center().x() - band.center().x()) <= 1, qPrintable(QString::number(at.center().x())));
+    QVERIFY(prompt_whole);
+    QVERIFY(complaint_whole);
+    // Each question opens in the same place; a complaint that needs another line moves
+    // the panel only where it is stacked over the title, the band being too low.
+    QCOMPARE(places.size(), 4);
+    QCOMPARE(places[2], places[0]);
+    QCOMPARE(places[3], places[1]);
+    if (band.top() > 0)
+        QCOMPARE(places[1], places[0]);
+    for (const QRect &at : places) {
+        QVERIFY2(band.contains(at), qPrintable(QStringLiteral("the panel is at %1,%2 %3x%4")
+                                               .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+        QVERIFY2(std::abs(at.center().x() - band.center().x()) <= 1, qPrintable(QString::number(at.center().x())));
+    }
 }
 
 namespace {
@@ -453,6 +492,53 @@ void tst_QuestionPanel::asks_afresh()
     QCOMPARE(second->value, 40.0);
     QCOMPARE(answer(QString()).has_value(), false);
     QCOMPARE(seen, (QStringList{"", "2", "", "2", "", "2"}));
+}
+
+void tst_QuestionPanel::type_ahead_data()
+{
+    QTest::addColumn<QList<int>>("pressed"); // when each key was pressed, in ms of the clock
+    QTest::addColumn<QString>("entry");
+
+    // The panel is shown at 5000 ms; the keys type "4", "0", "7", in this order.
+    QTest::newRow("all before") << QList<int>{4990, 4995, 4999} << QString();
+    QTest::newRow("all as it is shown and after") << QList<int>{5000, 5001, 6000} << "407";
+    QTest::newRow("the first before") << QList<int>{4999, 5000, 5010} << "07";
+    // Handled late and out of time's order, as after a stop: the time decides.
+    QTest::newRow("a late one among them") << QList<int>{5003, 4000, 5005} << "47";
+}
+
+// Keys pressed before the question is on screen never reach its field, whenever they
+// are handled; the panel is on screen when it is said to be shown.
+void tst_QuestionPanel::type_ahead()
+{
+    QFETCH(QList<int>, pressed);
+    QFETCH(QString, entry);
+
+    Window open;
+    const quint64 shown_at = 5000;
+    int shown = 0;
+    bool visible_when_shown = false;
+    open.panel.set_clock({[&] {
+                              ++shown;
+                              visible_when_shown = open.panel.isVisible();
+                          },
+                          [&](const QInputEvent &key) { return key.timestamp() < shown_at; }});
+    QString typed;
+    open.ask([&] {
+        const QString keys = QStringLiteral("407");
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_4 + (keys[i].unicode() - '4'), Qt::NoModifier, keys.mid(i, 1));
+            key.setTimestamp(quint64(pressed[i]));
+            QApplication::sendEvent(open.field, &key);
+        }
+        typed = open.field->text();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        escape.setTimestamp(9000);
+        QApplication::sendEvent(open.field, &escape);
+    });
+    QCOMPARE(typed, entry);
+    QCOMPARE(shown, 1);
+    QVERIFY(visible_when_shown);
 }
 
 QTEST_MAIN(tst_QuestionPanel)

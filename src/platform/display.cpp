@@ -4,36 +4,167 @@
 #include "platform/display.h"
 
 #include "platform/held_messages.h"
+#include "platform/runtime_folder.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QWindow>
 
+#include <atomic>
+
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
+// Measured: fontconfig overruns a stack of 64 KiB while the first text is laid out,
+// and the game plays in 128 KiB; twice that leaves room.
+constexpr rlim_t least_stack = 256 * 1024;
+
 QtMessageHandler passed_on = nullptr;
+bool window_destroyed = false;
+
+// Says why in one line and ends, from wherever the program is: Qt's objects are not
+// taken down, since that may need what has just been found missing.
+// Qt's threads may find the same loss at once, as Wayland's reading thread and the
+// main thread do: the first to come tells it and ends the program, any other waits
+// for that end.
+std::atomic_flag telling = ATOMIC_FLAG_INIT;
+
+void wait_unless_first()
+{
+    if (telling.test_and_set())
+        for (;;)
+            pause();
+}
+
+[[noreturn]] void stop(const char *what, const QString &why)
+{
+    wait_unless_first();
+    dprintf(STDERR_FILENO, "zirkova: %s (%s)\n", what, qPrintable(why.trimmed()));
+    std::_Exit(1);
+}
 
 // Qt warns in these words whenever it finds the display gone, both where it reads the
 // display's events and before the display library's own report, which would add a
 // line or two of its own and end the program. So the warning is where the game tells
-// the loss itself, and ends.
-void watch_for_display_loss(QtMsgType type, const QMessageLogContext &context, const QString &text)
+// the loss itself, and ends. A thread that cannot be started leaves Qt without what
+// it runs there, such as the reading of the display's events.
+void watch_messages(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (text.startsWith(QLatin1String("The X11 connection broke"))) {
-        dprintf(STDERR_FILENO, "zirkova: lost the display (%s)\n", qPrintable(text.trimmed()));
-        std::_Exit(1);
-    }
+    if (text.startsWith(QLatin1String("The X11 connection broke"))
+        || text.startsWith(QLatin1String("The Wayland connection broke")))
+        stop("lost the display", text);
+    if (text.contains(QLatin1String("Thread creation error")))
+        stop("cannot go on", text);
+    // A window destroyed by another client is gone from the server, so what Qt then
+    // asks of it there is refused; the game is ending, and has nothing to add.
+    if (window_destroyed && text.contains(QLatin1String("BadWindow")))
+        return;
     passed_on(type, context, text);
+}
+
+// Another client may destroy the game's window on the X server (XDestroyWindow, as
+// `xdotool windowclose` does). Qt takes no notice, and would go on with no window;
+// the game takes it as the window's close, its player's way out.
+class DestroyedWindows : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto *destroyed = static_cast<const xcb_destroy_notify_event_t *>(message);
+        // A window that Qt itself destroyed is no longer one of the application's.
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (window->handle() && window->winId() == destroyed->window) {
+                window_destroyed = true;
+                QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+            }
+        return false;
+    }
+};
+
+// Allocates nothing, since nothing more can be had.
+[[noreturn]] void out_of_memory()
+{
+    wait_unless_first();
+    dprintf(STDERR_FILENO, "zirkova: cannot go on (out of memory)\n");
+    std::_Exit(1);
+}
+
+// Qt reports memory it cannot have by throwing, through code built without
+// exceptions, which ends in std::terminate.
+[[noreturn]] void terminated()
+{
+    try {
+        if (std::current_exception())
+            std::rethrow_exception(std::current_exception());
+    } catch (const std::bad_alloc &) {
+        out_of_memory();
+    } catch (...) {
+    }
+    std::abort();
+}
+
+// A stack too small for the font library ends in a crash inside it, too deep to be
+// caught there.
+void check_stack()
+{
+    struct rlimit stack;
+    if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY
+        || stack.rlim_cur >= least_stack)
+        return;
+    dprintf(STDERR_FILENO,
+            "zirkova: cannot start (the stack is limited to %llu KiB; the game needs %llu KiB, "
+            "see ulimit -s)\n",
+            static_cast<unsigned long long>(stack.rlim_cur / 1024),
+            static_cast<unsigned long long>(least_stack / 1024));
+    std::exit(1);
+}
+
+// Where Qt was given a platform that shows nothing on a screen, or a scale at which
+// nothing can be drawn, the game would run with no window a player could see.
+QString why_nothing_shows(const QScreen &screen)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return QStringLiteral("Qt's platform \"%1\" shows no window on a screen").arg(platform);
+    // Below a hundredth, the whole window would fit in a few pixels of the screen.
+    const double scale = screen.devicePixelRatio();
+    if (!std::isfinite(scale) || !(scale >= 0.01))
+        return QStringLiteral("a scale factor of %1; the game needs one of 0.01 or more")
+                .arg(qEnvironmentVariable("QT_SCALE_FACTOR", QString::number(scale)));
+    if (screen.depth() < 15)
+        return QStringLiteral("it shows %1 bits a pixel; the game needs 15 or more").arg(screen.depth());
+    return {};
 }
 
 } // namespace
 
 std::unique_ptr<QApplication> open_display(int &argc, char **argv)
 {
+    check_stack();
+    // A write to a display that has gone away raises SIGPIPE, which would end the game
+    // silently, by the signal, before Qt sees the loss and the game can tell it.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::set_new_handler(out_of_memory);
+    std::set_terminate(terminated);
+    provide_runtime_folder();
+
     // Qt explains a missing display in several messages, the last of them fatal. A
     // missing platform plugin ends the same way, but the display is not to blame.
     HeldMessages messages("cannot open the display",
@@ -43,20 +174,23 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
     // match with the desktop entry of the same name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIRKOVA_APP_ID));
     auto app = std::make_unique<QApplication>(argc, argv);
+    if (const QString failed = messages.containing("Thread creation error"); !failed.isEmpty())
+        stop("cannot start", failed);
     messages.release();
 
     // Qt has no pixel format for fewer than 15 bits a pixel: it paints nothing there,
     // and the guess dialog's field crashes it.
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || screen->depth() < 15) {
-        std::fprintf(stderr, "zirkova: cannot use the display (%s)\n",
-                     screen ? qPrintable(QStringLiteral("it shows %1 bits a pixel; the game needs 15 or more")
-                                                 .arg(screen->depth()))
-                            : "it has no screen");
+    const QString nothing_shows = screen ? why_nothing_shows(*screen) : QStringLiteral("it has no screen");
+    if (!nothing_shows.isEmpty()) {
+        std::fprintf(stderr, "zirkova: cannot use the display (%s)\n", qPrintable(nothing_shows));
         app.reset();
         std::exit(1);
     }
-    passed_on = qInstallMessageHandler(watch_for_display_loss);
+    passed_on = qInstallMessageHandler(watch_messages);
+    // Lives as long as the program; Qt keeps only a pointer to it.
+    static DestroyedWindows destroyed_windows;
+    app->installNativeEventFilter(&destroyed_windows);
 
     QIcon icon;
     for (const int size : {48, 64, 128, 256})

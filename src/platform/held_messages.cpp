@@ -90,6 +90,14 @@ QString HeldMessages::first()
     return text.trimmed().section(QLatin1Char('\n'), 0, 0);
 }
 
+QString HeldMessages::containing(const char *sign) const
+{
+    for (const Held &message : held)
+        if (message.text.contains(QLatin1String(sign)))
+            return message.text.trimmed();
+    return {};
+}
+
 void HeldMessages::release()
 {
     stop_holding();

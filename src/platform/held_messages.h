@@ -29,6 +29,8 @@ public:
 
     // The first message held, or an empty text; holds nothing more.
     QString first();
+    // The first of Qt's messages held so far that contains `sign`, or an empty text.
+    QString containing(const char *sign) const;
     // Prints what was held, as it would have been, and holds nothing more.
     void release();
 

@@ -56,8 +56,13 @@ QString working_directory()
 
 QImage read_picture(const char *name)
 {
-    // The reader refuses pictures that would decode to more than its allocation
-    // limit, so a hostile file cannot exhaust memory. The decoder's own warnings are
+    // The picture is decoded whole, then cut to the window, so it is held whole for a
+    // moment: its size is checked before it is decoded, so that a hostile file cannot
+    // exhaust memory, and the reader's own limit (128 MiB by default, less than a
+    // photo's) lets the largest through, at up to 8 bytes a pixel for 16-bit colour.
+    QImageReader::setAllocationLimit(
+            int(qint64(largest_picture.width()) * largest_picture.height() * 8 / (1024 * 1024)) + 1);
+    // The decoder's own warnings are
     // held back: a picture that is drawn needs none, and a refused one is told in one
     // line.
     const std::string failure = std::string("cannot read the picture \"") + name + '"';
@@ -76,6 +81,11 @@ QImage read_picture(const char *name)
         ::close(fd);
     } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         reason = file.errorString();
+    } else if (const QSize size = reader.size(); size.width() > largest_picture.width()
+                                                 || size.height() > largest_picture.height()) {
+        reason = QStringLiteral("it is %1 x %2, larger than the %3 x %4 this game shows")
+                         .arg(size.width()).arg(size.height())
+                         .arg(largest_picture.width()).arg(largest_picture.height());
     } else if (picture = reader.read(); picture.isNull())
         reason = reader.errorString();
     const QString decoder_said = messages.first();

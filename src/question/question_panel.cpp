@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSizePolicy>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -78,6 +79,8 @@ QColor complaint_colour(const QColor &background)
     return dark ? Qt::white : Qt::black;
 }
 
+const QString complaint_placeholder = QStringLiteral("Please type a number from 0 to 180.");
+
 } // namespace
 
 QuestionPanel::QuestionPanel(QWidget *parent, Band band)
@@ -96,24 +99,22 @@ QuestionPanel::QuestionPanel(QWidget *parent, Band band)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setAutoFillBackground(true);
 
-    auto *title = new QLabel(QStringLiteral("Zirkova"));
-    QFont bold = title->font();
+    title_ = new QLabel(QStringLiteral("Zirkova"));
+    QFont bold = title_->font();
     bold.setBold(true);
-    title->setFont(bold);
+    title_->setFont(bold);
 
     const QString prompt = QStringLiteral("Your answer (0\u2013180, multiple of 10):");
-    auto *label = new QLabel(prompt);
-    label->setBuddy(field_);
+    prompt_ = new QLabel(prompt);
+    prompt_->setBuddy(field_);
     field_->setAccessibleName(prompt);
     // One character more than is read, so that a paste too long to read is refused
     // as too long instead of being cut to something that reads.
     field_->setMaxLength(int(longest_entry) + 1);
-    // Room for "180.5°" and a little more; the panel must fit between title and scale.
-    field_->setFixedWidth(field_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     field_->installEventFilter(this);
 
     // The complaint keeps its place while hidden, so the panel does not jump.
-    complaint_->setText(QStringLiteral("Please type a number from 0 to 180."));
+    complaint_->setText(complaint_placeholder);
     QSizePolicy keep_place = complaint_->sizePolicy();
     keep_place.setRetainSizeWhenHidden(true);
     // Nor does it widen the panel, which would squeeze the prompt and the field.
@@ -122,26 +123,19 @@ QuestionPanel::QuestionPanel(QWidget *parent, Band band)
     complaint_->hide();
     colour_complaint();
 
-    auto *ok = new QPushButton(tr("OK"));
-    auto *cancel = new QPushButton(tr("Cancel"));
+    ok_ = new QPushButton(tr("OK"));
+    cancel_ = new QPushButton(tr("Cancel"));
     // Enter on a button presses that button; in the field it accepts.
-    ok->setAutoDefault(true);
-    cancel->setAutoDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QuestionPanel::submit);
-    connect(cancel, &QPushButton::clicked, this, &QuestionPanel::cancel);
+    ok_->setAutoDefault(true);
+    cancel_->setAutoDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QuestionPanel::submit);
+    connect(cancel_, &QPushButton::clicked, this, &QuestionPanel::cancel);
 
-    // One line for the question and its buttons, one for the complaint: the band
-    // between the title and the scale is 63 pixels high.
     auto *layout = new QGridLayout(this);
-    layout->setContentsMargins(8, 3, 8, 3);
     layout->setHorizontalSpacing(6);
     layout->setVerticalSpacing(1);
-    layout->addWidget(title, 0, 0);
-    layout->addWidget(label, 0, 1);
-    layout->addWidget(field_, 0, 2);
-    layout->addWidget(ok, 0, 3);
-    layout->addWidget(cancel, 0, 4);
-    layout->addWidget(complaint_, 1, 1, 1, 4);
+    arrange(false);
+    set_type(QFont());
 
     setFocusProxy(field_);
     hide();
@@ -155,11 +149,18 @@ std::optional<Answer> QuestionPanel::ask()
     answer_.reset();
     field_->clear();
     complaint_->hide();
+    // Hidden, it keeps its place: the place of a one-line complaint, whatever the last was.
+    complaint_->setText(complaint_placeholder);
     announcer_for(this)->hide();
     place();
     show();
     raise();
     field_->setFocus();
+    if (clock_.shown) {
+        // Drawn now, so that the time taken is the time the player could see it.
+        repaint();
+        clock_.shown();
+    }
     QEventLoop waiting;
     waiting_ = &waiting;
     waiting.exec();
@@ -177,6 +178,9 @@ void QuestionPanel::submit()
     answer_.reset();
     complaint_->setText(complaint(std::get<Refusal>(reading), locale()));
     complaint_->show();
+    // Wrapped, in a small window, a longer complaint may need a line more.
+    if (stacked_)
+        place();
     announce(announcer_for(this), complaint_->text());
     field_->selectAll();
     field_->setFocus();
@@ -201,22 +205,101 @@ void QuestionPanel::finish(std::optional<Answer> answer)
         waiting_->quit();
 }
 
+void QuestionPanel::set_clock(Clock clock)
+{
+    clock_ = std::move(clock);
+}
+
 void QuestionPanel::set_reminder(const QString &text)
 {
     field_->setAccessibleDescription(text);
 }
 
+void QuestionPanel::arrange(bool stacked)
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    if (stacked_ == stacked && grid->count() > 0)
+        return;
+    stacked_ = stacked;
+    for (QWidget *widget : {static_cast<QWidget *>(title_), static_cast<QWidget *>(prompt_),
+                            static_cast<QWidget *>(field_), static_cast<QWidget *>(ok_),
+                            static_cast<QWidget *>(cancel_), static_cast<QWidget *>(complaint_)})
+        grid->removeWidget(widget);
+    for (int column = 0; column < 5; ++column)
+        grid->setColumnStretch(column, 0);
+    grid->setContentsMargins(stacked ? QMargins(4, 1, 4, 1) : QMargins(8, 3, 8, 3));
+    prompt_->setWordWrap(stacked);
+    complaint_->setWordWrap(stacked);
+    if (!stacked) {
+        // One line for the question and its buttons, one for the complaint: the band
+        // between the title and the scale is 63 pixels high.
+        title_->show();
+        grid->addWidget(title_, 0, 0);
+        grid->addWidget(prompt_, 0, 1);
+        grid->addWidget(field_, 0, 2);
+        grid->addWidget(ok_, 0, 3);
+        grid->addWidget(cancel_, 0, 4);
+        grid->addWidget(complaint_, 1, 1, 1, 4);
+    } else {
+        // Narrow: the prompt above the field and its buttons, each line wrapped to
+        // the width there is. The scene's own title is behind, so the panel's goes.
+        title_->hide();
+        grid->addWidget(prompt_, 0, 0, 1, 4);
+        grid->addWidget(field_, 1, 0);
+        grid->addWidget(ok_, 1, 1);
+        grid->addWidget(cancel_, 1, 2);
+        grid->setColumnStretch(3, 1);
+        grid->addWidget(complaint_, 2, 0, 1, 4);
+    }
+}
+
+void QuestionPanel::set_type(const QFont &font)
+{
+    // An empty font is the style's own, which the panel then follows as it changes.
+    setFont(font);
+    // Room for "180.5°" and a little more; the panel must fit between title and scale.
+    field_->setFixedWidth(field_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    layout()->activate();
+}
+
 void QuestionPanel::place()
 {
-    // Where the band is too low for the panel, it hangs from the band's top, so that
-    // it covers what is below the band rather than what is above it.
-    const QRectF band = band_(parentWidget()->size());
-    const QSize size = sizeHint().boundedTo(parentWidget()->size());
-    const int left = int(std::floor(band.center().x() - size.width() / 2.0));
-    const int top = size.height() <= band.height()
-            ? int(std::floor(band.top() + (band.height() - size.height()) / 2))
-            : int(std::ceil(band.top()));
-    setGeometry(std::max(left, 0), top, size.width(), size.height());
+    const QSize area = parentWidget()->size();
+    const QRectF band = band_(area);
+    arrange(false);
+    set_type(QFont());
+    QSize size = sizeHint();
+    QRectF room = band;
+    if (size.width() > band.width() || size.height() > band.height()) {
+        // Where the band cannot hold it, the panel covers the title instead, from the
+        // top of the window down to the band's end above the scale's labels, on as
+        // many lines as it needs, its type made smaller only where even that is too
+        // low: so the labels, the pointer and the message line stay in view, and the
+        // prompt is read whole, with its bounds.
+        room = QRectF(0, 0, area.width(), std::floor(band.bottom()));
+        arrange(true);
+        layout()->activate();
+        // The whole width, so that the lines wrap as little as they can.
+        const int width = area.width();
+        QFont type = font();
+        auto height = [&] { return layout()->totalHeightForWidth(width); };
+        while (height() > room.height() && type.pointSizeF() > least_type_size) {
+            type.setPointSizeF(std::max(type.pointSizeF() - 0.5, least_type_size));
+            set_type(type);
+        }
+        size = QSize(width, std::min(height(), area.height()));
+    }
+    size = size.boundedTo(area);
+    // Centred in the band; where even the smallest type is too high for the room, it
+    // hangs from the room's top, covering what is below rather than what is above.
+    const int left = int(std::floor(room.center().x() - size.width() / 2.0));
+    const int top = size.height() <= room.height()
+            ? int(std::floor(room.top() + (room.height() - size.height()) / 2))
+            : int(std::ceil(room.top()));
+    setGeometry(std::clamp(left, 0, std::max(area.width() - size.width(), 0)), top, size.width(),
+                size.height());
+    // Laid out now, not when the event loop next runs, so that it is drawn as placed.
+    layout()->activate();
 }
 
 void QuestionPanel::colour_complaint()
@@ -234,6 +317,9 @@ bool QuestionPanel::eventFilter(QObject *watched, QEvent *event)
         // Closing the window ends the game at once, the question with it.
         if (event->type() == QEvent::Close && waiting_)
             finish(std::nullopt);
+    } else if (watched == field_ && event->type() == QEvent::KeyPress && clock_.before_shown
+               && clock_.before_shown(*static_cast<QInputEvent *>(event))) {
+        return true;
     } else if (watched == field_ && event->type() == QEvent::ContextMenu) {
         // The field's own menu would run an event loop inside the question's, which
         // nothing could end until the menu closed: this one is shown without one, and

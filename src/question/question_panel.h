@@ -13,9 +13,12 @@
 #include <optional>
 
 class QEventLoop;
+class QFont;
+class QInputEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 
 // Asks the player for the angle, in a panel over the scene of `parent`, the game's
 // window: in a band that the window names, the same place for every question, so
@@ -39,6 +42,17 @@ public:
     // answer, or nothing when the player cancelled or closed the window.
     std::optional<Answer> ask();
 
+    // When each question came on screen, by the clock its keys are stamped with: keys
+    // pressed before it are typed ahead, and are dropped, whenever they are handled.
+    // `shown` is called as each question is drawn; `before_shown` is asked of each key.
+    // Without a clock, every key is taken.
+    struct Clock
+    {
+        std::function<void()> shown;
+        std::function<bool(const QInputEvent &)> before_shown;
+    };
+    void set_clock(Clock clock);
+
     // What where-am-I on the field gives besides its prompt. Set it while the panel is
     // closed: readers speak a change of it on the field that has the focus.
     void set_reminder(const QString &text);
@@ -56,11 +70,23 @@ protected:
 private:
     void finish(std::optional<Answer> answer);
     void place();
+    // On one line with a title, as the band between the title and the scale holds
+    // it, or stacked, for a window too small for that.
+    void arrange(bool stacked);
+    void set_type(const QFont &font);
     void colour_complaint();
 
     Band band_;
+    Clock clock_;
     QLineEdit *field_;
     QLabel *complaint_;
+    QLabel *title_ = nullptr;
+    QLabel *prompt_ = nullptr;
+    QPushButton *ok_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+    bool stacked_ = false;
+    // Below this, type is no longer read at a glance on a screen of 96 dpi.
+    static constexpr double least_type_size = 6.5;
     std::optional<Answer> answer_;
     QEventLoop *waiting_ = nullptr; // while asking
     QPointer<QMenu> menu_; // the field's context menu, while it is open

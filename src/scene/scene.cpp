@@ -11,6 +11,7 @@
 #include "scene/drawing_cursor.h"
 #include "question/question_panel.h"
 #include "platform/picture_file.h"
+#include "platform/server_clock.h"
 #include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
@@ -39,6 +40,7 @@ Scene::Scene(const QImage &picture)
     : s(std::make_unique<SceneWindow>(picture))
     , announcer_(new QWidget(s.get()))
     , alarm_(std::make_unique<Alarm>())
+    , clock_(std::make_unique<ServerClock>())
 {
     pen = &s->add_cursor();
     t = &s->add_cursor();
@@ -94,6 +96,8 @@ void Scene::build_question()
     if (question_)
         return;
     question_ = new QuestionPanel(s.get(), question_band);
+    question_->set_clock({[this] { clock_->mark(s->windowHandle()); },
+                          [this](const QInputEvent &key) { return clock_->before_mark(key); }});
     remind(question_, announcer_);
     question_->ensurePolished();
     question_->adjustSize();
@@ -124,9 +128,11 @@ void Scene::set_pointer_heading(double heading)
 
 std::optional<Answer> Scene::ask_guess()
 {
-    // Keys typed before the question reach the window, which takes none, and are
-    // dropped there rather than typed into the field.
-    QCoreApplication::processEvents();
+    // Keys typed before the question are dropped by the time they were pressed. Where
+    // the display's clock cannot be read, those already queued are at least let
+    // through to the window, which takes none, rather than typed into the field.
+    if (!clock_->readable())
+        QCoreApplication::processEvents();
     if (!open_)
         return std::nullopt;
     // A question about a pointer nobody can see makes no sense; the question is asked

@@ -15,6 +15,7 @@ class DrawingCursor;
 class QuestionPanel;
 class QImage;
 class QWidget;
+class ServerClock;
 
 // The window with its title, pointer and message line: what the game is played on.
 class Scene : public Stage
@@ -40,6 +41,7 @@ private:
     DrawingCursor *r; // the message line
     QWidget *announcer_; // tells screen readers what the message line shows
     std::unique_ptr<Alarm> alarm_;
+    std::unique_ptr<ServerClock> clock_; // when each question came on screen
     QuestionPanel *question_ = nullptr; // built ahead of the first question; owned by `s`
     bool open_ = true;
 

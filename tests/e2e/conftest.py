@@ -65,6 +65,12 @@ def pytest_addoption(parser):
     group.addoption("--desktop", help="play on this desktop only")
 
 
+def pytest_configure(config):
+    # pytest makes the folder --basetemp names, but not the one that holds it.
+    if config.option.basetemp:
+        Path(config.option.basetemp).resolve().parent.mkdir(parents=True, exist_ok=True)
+
+
 def _path_option(request, name):
     value = request.config.getoption(name)
     if not value:

@@ -21,7 +21,7 @@ import Xlib.ext
 from Xlib import X, XK, error
 from Xlib.ext import xtest
 
-from harness import Window, XServer, slack, wait_for
+from harness import Timeout, Window, XServer, slack, wait_for
 
 # The game's id, which a desktop knows it by.
 APP_ID = "org.zirkova.zirkova"
@@ -558,10 +558,16 @@ class Session:
         above the scene, or at the top of the output, where a maximised window has it."""
         sx, sy, sw, _ = scene
         ox, oy, ow, oh = self.output
-        if where == "output":
-            click(self.screen, ox + ow - right, oy + 13)
-        else:
-            click(self.screen, sx + sw - right, sy - 13)
+        x, y = (ox + ow - right, oy + 13) if where == "output" else (sx + sw - right, sy - 13)
+        # The compositor finds what lies under its pointer when it next draws the
+        # output: the button is pressed once its pointer is drawn there.
+        under = self.screen.screenshot(x, y, 12, 12)
+        move_pointer(self.screen, x, y)
+        try:
+            wait_for(lambda: self.screen.screenshot(x, y, 12, 12).tobytes() != under.tobytes(), 5, "")
+        except Timeout:
+            pass
+        click(self.screen, x, y)
         # The compositor keeps drawing its pointer where it last was on the output: in a
         # corner, it is clear of any window that opens next.
         move_pointer(self.screen, ox + 1, oy + oh - 2)
@@ -574,7 +580,7 @@ class Session:
         elif self.controls == "x11":
             # Weston's window manager for XWayland does not take a close asked of it.
             if name == "weston-xwayland" and state != "fullscreen":
-                self.click_title_button(16, "window", scene)
+                self.click_title_button(16, "output" if state == "maximised" else "window", scene)
             else:
                 self.main_window(pid).close()
         elif name != "weston":

@@ -56,7 +56,7 @@ def for_nobody():
 
 
 @pytest.mark.parametrize("make, reason", [r[1:] for r in ROWS], ids=[r[0] for r in ROWS])
-def test_picture(make, reason, request, display, start_game, tmp_path, pictures, zirkova):
+def test_picture(make, reason, request, start_game, tmp_path, pictures, zirkova):
     argv = env = None
     folder = tmp_path / "picture"
     if make is unreadable and os.geteuid() == 0:
@@ -75,6 +75,8 @@ def test_picture(make, reason, request, display, start_game, tmp_path, pictures,
     folder.mkdir(mode=0o755)
     make(folder, pictures)
 
+    # A refused picture ends the game before any window: no window manager is needed.
+    display = request.getfixturevalue("display" if reason is None else "bare_display")
     game = start_game(display, folder=folder, argv=argv, env=env)
     if reason is None:
         game.await_scene()

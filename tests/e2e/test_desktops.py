@@ -495,7 +495,8 @@ def test_in_state(play, state):
     if p.session.controls == "keys":
         asked_from = p.shoot()
     try:
-        p.session.ask_for_state(state, p.game.pid, lambda: p.find_scene()[0])
+        # A button of the frame is clicked once the frame stands still around the scene.
+        p.session.ask_for_state(state, p.game.pid, lambda: p.settle() and p.scene)
     except sessions.Unsupported as why:
         p.note(f"not a state this desktop has: {why}")
         p.scene, _ = p.find_scene()

@@ -43,8 +43,10 @@ void SceneWindow::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     // Everything is kept in the scene's own pixels; a smaller window shows it scaled.
-    painter.setTransform(scene_pixels_to_widget(size()));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform to_widget = scene_pixels_to_widget(size());
+    painter.setTransform(to_widget);
+    if (to_widget.isScaling())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(picture_at_, picture_);
 
     painter.setRenderHint(QPainter::Antialiasing);

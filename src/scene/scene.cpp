@@ -14,10 +14,12 @@
 #include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 
 
@@ -107,10 +109,14 @@ bool Scene::still_open_after_pause(std::chrono::milliseconds duration)
         return false;
     // The pause runs the event loop, so the window repaints and can be closed;
     // closing it ends the pause at once.
+    // A pause that follows a redraw is counted from the moment the redraw was on the
+    // server, so that what the program does between the two does not add up.
+    const Alarm::Clock::time_point start = drawn_at_.value_or(Alarm::Clock::now());
+    drawn_at_.reset();
     QEventLoop loop;
     QObject::connect(alarm_.get(), &Alarm::rang, &loop, &QEventLoop::quit);
     QObject::connect(s.get(), &SceneWindow::closed, &loop, &QEventLoop::quit);
-    alarm_->set(duration);
+    alarm_->set_at(start + duration);
     loop.exec();
     return open_;
 }
@@ -120,6 +126,16 @@ void Scene::set_pointer_heading(double heading)
     t->set_heading(heading);
     // On screen now, not when the event loop next runs: the sweep's timing depends on it.
     s->repaint(t->footprint());
+    // Under X11 the window's pixels are handed over in shared memory, which the server
+    // reads when it gets to the request: starting the next paint makes Qt wait for the
+    // server to have done so (a round trip), so the step is on the server when this
+    // returns, and the next step's paint has nothing left to wait for. The window is
+    // opaque, so starting a paint leaves its pixels as they are.
+    if (QBackingStore *store = s->backingStore(); store && s->isVisible()) {
+        store->beginPaint(QRegion(s->rect()));
+        store->endPaint();
+    }
+    drawn_at_ = Alarm::Clock::now();
 }
 
 std::optional<Answer> Scene::ask_guess()

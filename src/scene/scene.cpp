@@ -17,10 +17,12 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
+#include <QWindow>
 
 
 using namespace std::chrono_literals;
@@ -126,14 +128,22 @@ void Scene::set_pointer_heading(double heading)
     t->set_heading(heading);
     // On screen now, not when the event loop next runs: the sweep's timing depends on it.
     s->repaint(t->footprint());
-    // Under X11 the window's pixels are handed over in shared memory, which the server
-    // reads when it gets to the request: starting the next paint makes Qt wait for the
-    // server to have done so (a round trip), so the step is on the server when this
-    // returns, and the next step's paint has nothing left to wait for. The window is
-    // opaque, so starting a paint leaves its pixels as they are.
-    if (QBackingStore *store = s->backingStore(); store && s->isVisible()) {
+    QBackingStore *store = s->backingStore();
+    if (!s->isVisible()) {
+        // Nothing was drawn.
+    } else if (store && QGuiApplication::platformName() == QLatin1String("xcb")
+        && !s->windowHandle()->format().hasAlpha()) {
+        // Under X11 the window's pixels are handed over in shared memory, which the
+        // server reads when it gets to the request: starting the next paint makes Qt
+        // wait for the server to have done so (a round trip), so the step is on the
+        // server when this returns, and the next step's paint has nothing left to wait
+        // for. Without shared memory the pixels travel in the request itself. Only an
+        // opaque window's pixels are left as they are by starting a paint.
         store->beginPaint(QRegion(s->rect()));
         store->endPaint();
+    } else {
+        // Elsewhere, a round trip to the display server all the same.
+        QGuiApplication::sync();
     }
     drawn_at_ = Alarm::Clock::now();
 }

@@ -4,7 +4,9 @@
 // Starts two programs by turns, again and again, and times from outside how long each
 // takes until its window shows its first complete frame. Taking turns keeps a drifting
 // machine from favouring either.
-//   first_frame RUNS PROGRAM OTHER   (in their working folder; prints both medians, ms)
+//   first_frame RUNS PROGRAM OTHER   (in their working folder)
+// Prints three lines, "program", "other" and "ratio", each with the median, the least
+// and the most, in ms; the ratio is taken start by start, PROGRAM's over OTHER's.
 // The complete frame is what the window settles on after a first, untimed start: the
 // same for 150 ms, which the game reaches well before its pointer moves. The window is
 // looked for where a centred 700 x 550 window lies on a display with no window manager.
@@ -69,10 +71,13 @@ double time_to(const QImage &complete, const QString &program)
     return ms;
 }
 
-double median(std::vector<double> values)
+void print(const char *name, std::vector<double> values, const char *format)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    std::printf("%s", name);
+    for (double v : {values[values.size() / 2], values.front(), values.back()})
+        std::printf(format, v);
+    std::printf("\n");
 }
 
 } // namespace
@@ -91,6 +96,11 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run)
         for (int which : {0, 1})
             times[which].push_back(time_to(complete[which], programs[which]));
-    std::printf("%.1f %.1f\n", median(times[0]), median(times[1]));
+    std::vector<double> ratios;
+    for (int run = 0; run < runs; ++run)
+        ratios.push_back(times[0][run] / times[1][run]);
+    print("program", times[0], " %.1f");
+    print("other", times[1], " %.1f");
+    print("ratio", ratios, " %.3f");
     return 0;
 }

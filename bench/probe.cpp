@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-// Times the real scene from inside: the pauses and the sweep, each the median of
-// several, and what one step of the sweep costs to draw.
+// Times the real scene from inside, as one game starts: the rest, the sweep and the
+// pause after it, and what one step of the sweep costs to draw. bench/run.sh runs it
+// several times, taking turns with the reference.
 //   probe PICTURE.png           (prints "name value" lines, in ms)
 //   probe --steps PICTURE.png   (only draws 200 steps of a sweep: for counting instructions)
 
@@ -113,31 +114,21 @@ int main(int argc, char *argv[])
         if (choose_turn(trial) == 170)
             break;
     }
+    // One game's start: the rest and the sweep, then the pause before the first question.
     TimedStage stage(scene);
-    std::vector<double> sweeps, rests;
-    for (int run = 0; run < 5; ++run) {
-        scene.set_pointer_heading(0);
-        stage.first_step = -1;
-        stage.steps = 0;
-        QRandomGenerator random(seed);
-        reveal_turn(stage, random);
-        sweeps.push_back((stage.last_pause_end - stage.first_step) / 1e6);
-        rests.push_back(stage.pauses[stage.pauses.size() - stage.steps - 1]);
-    }
+    QRandomGenerator random(seed);
+    reveal_turn(stage, random);
+    const double sweep = (stage.last_pause_end - stage.first_step) / 1e6;
+    const double rest = stage.pauses.front();
+    if (!stage.still_open_after_pause(1500ms))
+        return 1;
     std::printf("sweep_steps %zu\n", stage.steps);
-    std::printf("sweep_ms %.2f\n", median(sweeps));
-    std::printf("pause_1000_ms %.2f\n", median(rests));
+    std::printf("sweep_ms %.2f\n", sweep);
+    std::printf("pause_1000_ms %.3f\n", rest);
+    std::printf("pause_1500_ms %.3f\n", stage.pauses.back());
     std::printf("sweep_redraw_ms %.3f\n", median(stage.redraws));
 
-    std::vector<double> long_pauses;
-    for (int i = 0; i < 3; ++i) {
-        if (!stage.still_open_after_pause(1500ms))
-            break;
-        long_pauses.push_back(stage.pauses.back());
-    }
-    std::printf("pause_1500_ms %.2f\n", median(long_pauses));
-
-    // Every pause above, the sweeps' 10 ms ones too: how far the worst was off.
+    // Every pause above, the sweep's 10 ms ones too: how far the worst was off.
     double worst = 0;
     for (std::size_t i = 0; i < stage.pauses.size(); ++i)
         worst = std::max(worst, std::abs(stage.pauses[i] - stage.asked[i]));
@@ -147,7 +138,7 @@ int main(int argc, char *argv[])
     // drawing itself costs; the rest is the machine's noise.
     scene.set_pointer_heading(0);
     std::vector<double> steps;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         QElapsedTimer timer;
         timer.start();
         scene.set_pointer_heading(real[i % real.size()]);

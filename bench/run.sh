@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Zirkova developers
 # SPDX-License-Identifier: MIT
-# Measures start-up, idle CPU, the sweep, the pauses and memory, with the shipped
-# picture and with larger ones, and prints one table. Each time is also given as a
-# ratio to a reference measured in the same run, since machines drift.
-#   bench/run.sh            (after ./test.sh or ./play.sh has built build/)
+# Measures start-up, the sweep, the pauses, memory and idle CPU, with the shipped
+# picture and with larger ones, and prints one table. The game and the reference, a
+# bare Qt window drawing the same (bench/reference.cpp), take turns all through the
+# run, so that a machine's drift moves both; each figure is measured ROUNDS times
+# (5 unless set) and given as the median, with the least and the most after it.
+# A figure whose median lies outside its goal is marked "(MISSED)".
+#   bench/run.sh            (builds build/ first)
+#   ROUNDS=7 bench/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_packages.sh --tests
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$(nproc)" >/dev/null
 
+rounds=${ROUNDS:-5}
 build=$(pwd)/build
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+started=$(date +%s)
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 
 # A bare display: no window manager, so both programs' windows land on the same pixels.
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -26,35 +33,68 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 # CPU time, in ms, used so far by every thread of a process.
 cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.1f", ns / 1e6 }'; }
+peak_mib() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' /proc/"$1"/status; }
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-# Figure $1 as it is, or marked "(MISSED)" when it lies outside $2 to $3, its goal.
+# The values given, one a line: "median (least-most)", with `digits` decimals.
+spread() {
+    sort -g | awk -v d="${1:-1}" '{ v[NR] = $1 } END {
+        f = "%." d "f"; printf f " (" f "-" f ")", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+# A figure from spread, marked "(MISSED)" when its median lies outside $2 to $3.
 goal() {
-    awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { printf "%s%s", v, (v + 0 < lo || v + 0 > hi) ? " (MISSED)" : "" }'
+    awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { split(v, m, " "); printf "%s%s", v, (m[1] + 0 < lo || m[1] + 0 > hi) ? " (MISSED)" : "" }'
+}
+# Appends "value" to the list named $1 in $work.
+note() { echo "$2" >>"$work/$1"; }
+figure() { spread "${2:-1}" <"$work/$1"; }
+
+# Sleeps until $2 ms after $1 (date +%s%N), if that has not passed already.
+until_ms() {
+    sleep "$(awk -v t=$(( ($(date +%s%N) - $1) / 1000000 )) -v end="$2" 'BEGIN { print (end > t ? end - t : 0) / 1000 }')"
 }
 
-# Plays one game in folder $1 and prints: idle CPU in a pause, with the dialog open,
-# after the ending, and the peak resident memory in MiB.
+# Plays one game in folder $1 and notes, under the prefix $2: idle CPU in a pause, with
+# the question open, after the ending, and the peak resident memory in MiB.
 idle_and_memory() {
-    local game dialog
+    local game question
     (cd "$1" && exec "$build/zirkova" 2>/dev/null) &
     game=$!
     for _ in $(seq 200); do xdotool search --onlyvisible --pid "$game" >/dev/null 2>&1 && break; sleep 0.01; done
     local shown=$(date +%s%N)
     # The pointer has rested and swept by 1.3 s; the first question opens at about 2.7 s.
-    sleep "$(awk -v t=$(( ($(date +%s%N) - shown) / 1000000 )) 'BEGIN { print (1400 - t) / 1000 }')"
+    until_ms "$shown" 1400
     local a=$(cpu_ms "$game"); sleep 1; local b=$(cpu_ms "$game")
-    # The question opens inside the window at about 2.7 s.
-    dialog=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1)
-    sleep "$(awk -v t=$(( ($(date +%s%N) - shown) / 1000000 )) 'BEGIN { print (2700 - t) / 1000 }')"
+    question=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1)
+    until_ms "$shown" 2700
     sleep 0.3
     local c=$(cpu_ms "$game"); sleep 2; local d=$(cpu_ms "$game")
-    xdotool windowfocus --sync "$dialog" key Escape
+    xdotool windowfocus --sync "$question" key Escape
     sleep 0.3
     local e=$(cpu_ms "$game"); sleep 3; local f=$(cpu_ms "$game")
-    local peak=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' /proc/"$game"/status)
+    note "$2.rss" "$(peak_mib "$game")"
     kill "$game"; wait "$game" 2>/dev/null || true
-    echo "$(ms_between "$a" "$b") $(ms_between "$c" "$d") $(ms_between "$e" "$f") $peak"
+    note "$2.idle_pause" "$(ms_between "$a" "$b")"
+    note "$2.idle_question" "$(ms_between "$c" "$d")"
+    note "$2.idle_end" "$(ms_between "$e" "$f")"
+}
+
+# The peak resident memory of programs run side by side, each "folder program name"
+# noted under its name, once they have run until the game's first question opens,
+# about 3 s: the reference draws all it ever draws by then, the game has built its
+# question. Memory does not depend on the others' timing, so they may run together.
+memory_at_question() {
+    local started=()
+    while (($#)); do
+        (cd "$1" && exec "$2" 2>/dev/null) &
+        started+=("$! $3")
+        shift 3
+    done
+    sleep 3
+    local entry
+    for entry in "${started[@]}"; do
+        note "${entry#* }" "$(peak_mib "${entry%% *}")"
+        kill "${entry%% *}"; wait "${entry%% *}" 2>/dev/null || true
+    done
 }
 
 # Instructions that one sweep step executes in the game, counted by callgrind: unlike
@@ -69,36 +109,98 @@ step_instructions() {
 convert data/angle.png -resize '700x550!' "$work/700.png"
 convert data/angle.png -resize '2000x2000!' "$work/2000.png"
 convert data/angle.png -resize '5000x5000!' "$work/5000.png"
+sizes=(shipped 700 2000 5000)
+for size in "${sizes[@]}"; do
+    mkdir -p "$work/run-$size"
+    if [[ $size == shipped ]]; then cp data/angle.png "$work/run-$size/angle.png"; else cp "$work/$size.png" "$work/run-$size/angle.png"; fi
+done
 
-# The guess dialogs, timed from outside on the bare display: the first and a later one.
-read -r first_dialog later_dialog < <(cd data && "$build/bench/dialog_delay" "$build/zirkova" 2>/dev/null)
+# The first frame: first_frame itself starts the game and the reference by turns.
+for size in "${sizes[@]}"; do
+    while read -r what median least most; do
+        echo "$median" >"$work/$size.start_$what"
+        echo "($least-$most)" >"$work/$size.start_${what}_spread"
+    done < <(cd "$work/run-$size" && "$build/bench/first_frame" "$rounds" "$build/zirkova" "$build/bench/reference")
+done
 
-rows=()
-for picture in data/angle.png "$work/700.png" "$work/2000.png" "$work/5000.png"; do
-    name=$(identify -format '%wx%h' "$picture")
-    [[ $picture == data/angle.png ]] && name="shipped $name"
-    dir="$work/run-$(basename "$picture" .png)"
-    mkdir -p "$dir"
-    cp "$picture" "$dir/angle.png"
-    read -r start floor < <(cd "$dir" && "$build/bench/first_frame" 10 "$build/zirkova" "$build/bench/reference")
-    declare -A probe=()
-    while read -r key value; do probe[$key]=$value; done < <("$build/bench/probe" "$dir/angle.png" 2>/dev/null)
-    read -r idle_pause idle_dialog idle_end peak < <(idle_and_memory "$dir")
-    instructions=$(step_instructions "$dir/angle.png")
-    [[ $picture == "$work/700.png" ]] && smallest=$instructions
-    rows+=("$name|$start|$floor|$(goal "$(ratio "$start" "$floor")" 0 1.15)|${probe[sweep_ms]}|$(goal "$(ratio "${probe[sweep_ms]}" 190)" 0 1.08)|${probe[step_ms]}|$instructions|$(ms_between 1000 "${probe[pause_1000_ms]}")|$(ms_between 1500 "${probe[pause_1500_ms]}")|$(goal "${probe[pause_worst_off_ms]}" 0 0.3)|$idle_pause|$idle_dialog|$idle_end|$(goal "$peak" 0 40)")
+# The sweep and the pauses, inside the game, and the reference's plain sweep, by turns.
+for round in $(seq "$rounds"); do
+    for size in "${sizes[@]}"; do
+        while read -r key value; do
+            note "$size.$key" "$value"
+        done < <("$build/bench/probe" "$work/run-$size/angle.png" 2>/dev/null)
+        note "$size.reference_sweep_ms" "$(cd "$work/run-$size" && "$build/bench/reference" --sweep 2>/dev/null | awk '{ print $2 }')"
+    done
+done
+
+# Memory and idle CPU: a whole game with the shipped picture, the reference by turns;
+# with the larger pictures, the memory up to the first question.
+for round in $(seq "$rounds"); do
+    idle_and_memory "$work/run-shipped" shipped
+    memory_at_question "$work/run-shipped" "$build/bench/reference" shipped.reference_rss
+done
+for round in $(seq "$rounds"); do
+    others=()
+    for size in 700 2000 5000; do
+        others+=("$work/run-$size" "$build/zirkova" "$size.rss")
+        others+=("$work/run-$size" "$build/bench/reference" "$size.reference_rss")
+    done
+    memory_at_question "${others[@]}"
+done
+
+# The questions, timed from outside on the bare display: the first and a later one.
+for round in $(seq "$rounds"); do
+    read -r first later < <(cd data && "$build/bench/dialog_delay" "$build/zirkova" 2>/dev/null)
+    note question_first "$first"
+    note question_later "$later"
+done
+
+for size in "${sizes[@]}"; do
+    step_instructions "$work/run-$size/angle.png" >"$work/$size.instructions"
+    awk '{ printf "%.3f\n", $1 / 190 }' "$work/$size.sweep_ms" >"$work/$size.sweep_ratio"
+    awk '{ printf "%.3f\n", $1 - 1000 }' "$work/$size.pause_1000_ms" >"$work/$size.off_1000"
+    awk '{ printf "%.3f\n", $1 - 1500 }' "$work/$size.pause_1500_ms" >"$work/$size.off_1500"
+    paste "$work/$size.rss" "$work/$size.reference_rss" | awk '{ printf "%.1f\n", $1 - $2 }' >"$work/$size.rss_over"
 done
 
 echo
-echo "| picture | first frame ms | reference ms | ratio (goal <= 1.15) | sweep ms, 19 steps | / ideal 190 ms (goal <= 1.08) | one ~9° step ms, least of 2000 | one ~9° step, instructions | 1.0 s pause, off by ms | 1.5 s pause, off by ms | worst pause, off by ms (goal <= 0.3) | CPU ms in 1 s of a pause | CPU ms in 2 s with the dialog open | CPU ms in 3 s after the end | peak RSS MiB (goal <= 40) |"
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg); the run took $(( $(date +%s) - started )) s, $rounds rounds"
+echo
+echo "Each figure: the median of $rounds (the least-the most)."
+echo
+echo "| picture | first frame ms | reference ms | first frame / reference (goal <= 1.05) | sweep ms, 19 steps | reference's plain Qt sweep ms | sweep / ideal 190 ms (goal <= 1.03) | one step ms, least of 500 | one step, instructions | 1.0 s pause, off by ms | 1.5 s pause, off by ms | worst pause of a run, off by ms (goal <= 0.3) | peak RSS MiB | reference's peak RSS MiB | RSS over the reference, MiB (goal <= 3, shipped) |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
-for row in "${rows[@]}"; do echo "| ${row//|/ | } |"; done
-largest=$(cut -d'|' -f8 <<<"${rows[3]}")
+for size in "${sizes[@]}"; do
+    name=$(identify -format '%wx%h' "$work/run-$size/angle.png")
+    [[ $size == shipped ]] && name="shipped $name"
+    rss_goal=1000000
+    [[ $size == shipped ]] && rss_goal=3
+    printf '| %s |' "$name"
+    printf ' %s %s |' "$(cat "$work/$size.start_program")" "$(cat "$work/$size.start_program_spread")"
+    printf ' %s %s |' "$(cat "$work/$size.start_other")" "$(cat "$work/$size.start_other_spread")"
+    printf ' %s |' "$(goal "$(cat "$work/$size.start_ratio") $(cat "$work/$size.start_ratio_spread")" 0 1.05)"
+    printf ' %s |' "$(figure "$size.sweep_ms" 2)"
+    printf ' %s |' "$(figure "$size.reference_sweep_ms" 2)"
+    printf ' %s |' "$(goal "$(figure "$size.sweep_ratio" 3)" 0 1.03)"
+    printf ' %s |' "$(figure "$size.step_ms" 3)"
+    printf ' %s |' "$(cat "$work/$size.instructions")"
+    printf ' %s |' "$(figure "$size.off_1000" 3)"
+    printf ' %s |' "$(figure "$size.off_1500" 3)"
+    printf ' %s |' "$(goal "$(figure "$size.pause_worst_off_ms" 3)" 0 0.3)"
+    printf ' %s |' "$(figure "$size.rss")"
+    printf ' %s |' "$(figure "$size.reference_rss")"
+    printf ' %s |\n' "$(goal "$(figure "$size.rss_over")" -1000000 "$rss_goal")"
+done
 echo
-echo "One sweep step over 5000x5000 against 700x550, in instructions: $(goal "$(ratio "$largest" "$smallest")" 0 1.1) (goal <= 1.1)"
+echo "One sweep step over 5000x5000 against 700x550, in instructions: $(goal "$(awk -v a="$(cat "$work/5000.instructions")" -v b="$(cat "$work/700.instructions")" 'BEGIN { printf "%.3f", a / b }')" 0 1.1) (goal <= 1.1)"
 echo
-echo "| guess dialog on screen after its pause starts | ms (goal 1500 +- 5) |"
+echo "| the game, shipped picture | CPU ms |"
 echo "|---|---|"
-echo "| the first | $(goal "$first_dialog" 1495 1505) |"
-echo "| a later one | $(goal "$later_dialog" 1495 1505) |"
-echo "| first / later | $(ratio "$first_dialog" "$later_dialog") |"
+echo "| in 1 s of a pause | $(figure shipped.idle_pause) |"
+echo "| in 2 s with the question open | $(figure shipped.idle_question) |"
+echo "| in 3 s after the end | $(figure shipped.idle_end) |"
+echo
+echo "| question on screen after its pause starts | ms (goal 1500 +- 5) |"
+echo "|---|---|"
+echo "| the first | $(goal "$(figure question_first)" 1495 1505) |"
+echo "| a later one | $(goal "$(figure question_later)" 1495 1505) |"

@@ -11,20 +11,29 @@
 
 class QSocketNotifier;
 
-// Rings once, while the event loop runs, about a tenth of a millisecond after its
-// deadline, the loop's own waking. Qt's timers sleep in poll(), whose timeout Linux
-// lets run late by a thousandth of its length (a millisecond in a second); a timerfd's
-// deadline is kept as it is set, and costs nothing while it waits.
+// Rings once, while the event loop runs, at its deadline, within a few microseconds
+// when the machine lets the thread run. Qt's timers sleep in poll(), whose timeout
+// Linux lets run late by a thousandth of its length (a millisecond in a second); a
+// timerfd keeps its deadline and costs nothing while it waits. A thread that has slept
+// takes a tenth of a millisecond or more to be running again, more in a virtual
+// machine, so the timerfd rings a little early and the rest is waited out awake.
 class Alarm : public QObject
 {
     Q_OBJECT
 
 public:
+    using Clock = std::chrono::steady_clock;
+
     Alarm();
     ~Alarm() override;
 
-    // Rings `delay` from now; a ring already set is forgotten.
-    void set(std::chrono::nanoseconds delay);
+    // Rings at `deadline`, or at once if it has passed; a ring already set is forgotten.
+    void set_at(Clock::time_point deadline);
+    // Rings `delay` from now.
+    void set(std::chrono::nanoseconds delay) { set_at(Clock::now() + delay); }
+
+    // How much earlier than its deadline the alarm wakes, to be running when it comes.
+    static constexpr std::chrono::microseconds wake_ahead{250};
 
 signals:
     void rang();
@@ -33,6 +42,7 @@ private:
     void ring();
 
     int fd_;
+    Clock::time_point deadline_;
     std::unique_ptr<QSocketNotifier> notifier_; // watches fd_, so goes before it is closed
     QTimer fallback_; // when no timerfd can be had or set: Qt's timer, a millisecond late
 };

@@ -15,11 +15,15 @@
 #include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
+#include <QWindow>
 
 
 using namespace std::chrono_literals;
@@ -111,10 +115,14 @@ bool Scene::still_open_after_pause(std::chrono::milliseconds duration)
         return false;
     // The pause runs the event loop, so the window repaints and can be closed;
     // closing it ends the pause at once.
+    // A pause that follows a redraw is counted from the moment the redraw was on the
+    // server, so that what the program does between the two does not add up.
+    const Alarm::Clock::time_point start = drawn_at_.value_or(Alarm::Clock::now());
+    drawn_at_.reset();
     QEventLoop loop;
     QObject::connect(alarm_.get(), &Alarm::rang, &loop, &QEventLoop::quit);
     QObject::connect(s.get(), &SceneWindow::closed, &loop, &QEventLoop::quit);
-    alarm_->set(duration);
+    alarm_->set_at(start + duration);
     loop.exec();
     return open_;
 }
@@ -124,6 +132,24 @@ void Scene::set_pointer_heading(double heading)
     t->set_heading(heading);
     // On screen now, not when the event loop next runs: the sweep's timing depends on it.
     s->repaint(t->footprint());
+    QBackingStore *store = s->backingStore();
+    if (!s->isVisible()) {
+        // Nothing was drawn.
+    } else if (store && QGuiApplication::platformName() == QLatin1String("xcb")
+        && !s->windowHandle()->format().hasAlpha()) {
+        // Under X11 the window's pixels are handed over in shared memory, which the
+        // server reads when it gets to the request: starting the next paint makes Qt
+        // wait for the server to have done so (a round trip), so the step is on the
+        // server when this returns, and the next step's paint has nothing left to wait
+        // for. Without shared memory the pixels travel in the request itself. Only an
+        // opaque window's pixels are left as they are by starting a paint.
+        store->beginPaint(QRegion(s->rect()));
+        store->endPaint();
+    } else {
+        // Elsewhere, a round trip to the display server all the same.
+        QGuiApplication::sync();
+    }
+    drawn_at_ = Alarm::Clock::now();
 }
 
 std::optional<Answer> Scene::ask_guess()

@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class Alarm;
 class SceneWindow;
@@ -44,6 +46,8 @@ private:
     std::unique_ptr<ServerClock> clock_; // when each question came on screen
     QuestionPanel *question_ = nullptr; // built ahead of the first question; owned by `s`
     bool open_ = true;
+    // When the pointer's last step was on the server, until the pause that follows it.
+    std::optional<std::chrono::steady_clock::time_point> drawn_at_;
 
     void build_question();
 };

@@ -27,8 +27,12 @@ SceneWindow::SceneWindow(const QImage &picture, QWidget *parent)
                           (scene_size.height() - picture.height()) / 2);
     const QRect seen = QRect(QPoint(0, 0), scene_size).intersected(picture.rect().translated(top_left));
     picture_at_ = seen.topLeft();
-    picture_ = picture.copy(seen.translated(-top_left))
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A picture that fits is shared with the caller rather than copied, and an opaque
+    // one kept opaque: the window copies its pixels as they are, and no second copy
+    // of them is held, even for a moment.
+    picture_ = seen.size() == picture.size() ? picture : picture.copy(seen.translated(-top_left));
+    picture_.convertTo(picture_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                  : QImage::Format_RGB32);
 }
 
 SceneWindow::~SceneWindow() = default;
@@ -43,8 +47,10 @@ void SceneWindow::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     // Everything is kept in the scene's own pixels; a smaller window shows it scaled.
-    painter.setTransform(scene_pixels_to_widget(size()));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform to_widget = scene_pixels_to_widget(size());
+    painter.setTransform(to_widget);
+    if (to_widget.isScaling())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(picture_at_, picture_);
 
     painter.setRenderHint(QPainter::Antialiasing);

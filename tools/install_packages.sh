@@ -13,6 +13,8 @@ if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time
                clang dpkg-dev build-essential debhelper lintian autopkgtest reuse appstream man-db
                desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core mount
+               # the end-to-end driver: its runner, the X protocol, pictures, processes
+               python3-pytest python3-xlib python3-pil python3-psutil
                # themes the question's complaint is measured in
                adwaita-qt6 qt6ct)
     # The screen reader, without the sound stack and voices it recommends.

@@ -157,6 +157,7 @@ std::optional<Answer> QuestionPanel::ask()
     complaint_->hide();
     announcer_for(this)->hide();
     place();
+    renew_for_readers(this);
     show();
     raise();
     field_->setFocus();

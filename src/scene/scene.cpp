@@ -157,10 +157,17 @@ std::unique_ptr<Scene> set_up_scene()
     return scene;
 }
 
+void Scene::focus_message_line()
+{
+    focus_held_text(announcer_);
+}
+
 void run_until_closed(Scene &scene)
 {
     if (!scene.is_open())
         return;
+    // The game is over: where-am-I and braille give the last message from here on.
+    scene.focus_message_line();
     QEventLoop loop;
     QObject::connect(&scene.window(), &SceneWindow::closed, &loop, &QEventLoop::quit);
     loop.exec();

@@ -99,8 +99,8 @@ void focus_held_text(QWidget *announcer)
 
 void renew_for_readers(QWidget *widget)
 {
-    if (!QAccessible::isActive())
-        return;
+    // Done whether a reader listens or not, which costs little: Qt builds the objects
+    // again only when asked for them.
     QList<QWidget *> widgets = widget->findChildren<QWidget *>();
     widgets.prepend(widget);
     for (QWidget *each : std::as_const(widgets)) {

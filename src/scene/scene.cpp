@@ -133,8 +133,13 @@ std::optional<Answer> Scene::ask_guess()
     // in the window, so it comes to the front with it, as a dialog would.
     if (s->isMinimized())
         s->setWindowState(s->windowState() & ~Qt::WindowMinimized);
-    s->raise();
-    s->activateWindow();
+    // Only when it is not active already: on Wayland, asking again takes the activation
+    // away until the compositor gives it back, and the field's focus waits for it, so
+    // that readers heard of the question late.
+    if (!s->isActiveWindow()) {
+        s->raise();
+        s->activateWindow();
+    }
     build_dialog();
     return dialog_->ask();
 }

@@ -18,9 +18,12 @@ too: Orca 48 and later take an object of a new program for one of the last progr
 which they hold to be dead, for a minute after it ended, and say nothing of it.
 """
 
+import json
 import os
 import re
+import shutil
 import subprocess
+import tempfile
 import threading
 import time
 
@@ -190,15 +193,14 @@ class Orca:
 
 
 @pytest.fixture
-def reader(request, processes, display, session_bus, tmp_path, runtime_dir):
-    """starts() -> an Orca for the next game, the screen reader switched on; the
-    accessibility bus's events are recorded from the first."""
+def reader(request, processes, session_bus, tmp_path, runtime_dir):
+    """start(server) -> an Orca for the next game on the X server, the screen reader
+    switched on; the accessibility bus's events are recorded from the first."""
     prefix, why = namespace_prefix()
     if prefix is None:
         pytest.skip(f"no process namespace with its own /proc can be made here ({why}), "
                     "so Orca could meet another Orca of this user and refuse to start")
-    env = {**os.environ, **display.env(), "DBUS_SESSION_BUS_ADDRESS": session_bus,
-           "XDG_RUNTIME_DIR": str(runtime_dir)}
+    env = {**os.environ, "DBUS_SESSION_BUS_ADDRESS": session_bus, "XDG_RUNTIME_DIR": str(runtime_dir)}
     for name in ("CONFIG", "DATA", "CACHE"):
         folder = tmp_path / name.lower()
         folder.mkdir()
@@ -216,12 +218,12 @@ def reader(request, processes, display, session_bus, tmp_path, runtime_dir):
     events = Events(processes, address)
     orcas = []
 
-    def start():
+    def start(server):
         if orcas:
             processes.stop(orcas[-1].process)
         folder = tmp_path / f"orca{len(orcas) + 1}"
         folder.mkdir()
-        orca = Orca(processes, prefix, env, folder)
+        orca = Orca(processes, prefix, {**env, **server.env()}, folder)
         orcas.append(orca)
         if not switch:
             harness.wait_for(lambda: "true" in a11y_status(session_bus, "org.freedesktop.DBus.Properties.Get",
@@ -314,6 +316,103 @@ class Player:
                          30, f"Orca did not speak the {role} '{text}' it moved to")
 
 
+class SwayWindow:
+    """The game's window as sway shows it, nested on the X display: its place read from
+    sway's tree, its pixels from the X window sway draws its output in."""
+
+    def __init__(self, server, sway, pid):
+        self.server, self.sway, self.pid = server, sway, pid
+        self.output = harness.wait_for(lambda: next(iter(self._outputs()), None), 10, "sway shows no output")
+
+    def _outputs(self):
+        found = []
+        for child in self.server.root.query_tree().children:
+            try:
+                if child.get_attributes().map_state == harness.X.IsViewable:
+                    found.append(harness.Window(self.server, child))
+            except harness.xerror.XError:
+                continue
+        return found
+
+    def node(self):
+        tree = json.loads(self.sway.msg("-t", "get_tree"))
+
+        def walk(node):
+            if node.get("pid") == self.pid and node.get("window_rect"):
+                return node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = walk(child)
+                if found:
+                    return found
+            return None
+
+        return walk(tree)
+
+    def geometry(self):
+        node = self.node()
+        ox, oy, _, _ = self.output.geometry()
+        r, w = node["rect"], node["window_rect"]
+        return ox + r["x"] + w["x"], oy + r["y"] + w["y"], w["width"], w["height"]
+
+    def screenshot(self, x=0, y=0, width=None, height=None):
+        gx, gy, gw, gh = self.geometry()
+        return self.server.screenshot(gx + x, gy + y, gw if width is None else width,
+                                      gh if height is None else height)
+
+    def activate(self):
+        # No window manager on the X display: the keyboard goes to sway's window as given.
+        self.server.xlib.set_input_focus(self.output.x, harness.X.RevertToParent, harness.X.CurrentTime)
+        self.server.xlib.sync()
+        self.sway.msg(f"[pid={self.pid}] focus")
+
+    def close(self):
+        closed = time.monotonic()
+        self.sway.msg(f"[pid={self.pid}] kill")
+        return closed
+
+
+class Sway:
+    """sway nested on the X display, run as nobody, since it refuses root; its folder
+    is one nobody may use, made for it and removed after."""
+
+    def __init__(self, processes, server, folder, log):
+        self.folder = folder
+        config = folder / "config"
+        config.write_text("focus_follows_mouse no\ndefault_border none\n")
+        as_nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] if os.geteuid() == 0 else []
+        if as_nobody:
+            shutil.chown(folder, "nobody", "nogroup")
+        os.chmod(folder, 0o700)
+        os.chmod(config, 0o644)
+        self.log = open(log, "wb")
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": server.name, "XDG_RUNTIME_DIR": str(folder),
+               "WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman", "WLR_X11_OUTPUTS": "1"}
+        self.process = processes.start([*as_nobody, "sway", "-c", str(config)], env=env,
+                                       stdout=self.log, stderr=subprocess.STDOUT)
+
+        def sockets():
+            if self.process.poll() is not None:
+                raise AssertionError(f"sway ended: {log.read_text()[-500:]}")
+            ipc = list(folder.glob("sway-ipc.*.sock"))
+            wayland = [p for p in folder.glob("wayland-*") if p.is_socket()]
+            return (ipc[0], wayland[0]) if ipc and wayland else None
+
+        self.ipc, self.wayland = harness.wait_for(sockets, 20, "sway did not start")
+
+    def msg(self, *arguments):
+        return subprocess.run(["swaymsg", "-s", str(self.ipc), *arguments], capture_output=True, text=True,
+                              check=True).stdout
+
+
+@pytest.fixture
+def wayland_folder():
+    folder = tempfile.mkdtemp(prefix="zirkova-sway-")
+    try:
+        yield harness.Path(folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 ENDINGS = {
     "lost": ["abc", "abc", "45", "45", "45"],
     "cancelled": ["Escape"],
@@ -321,12 +420,35 @@ ENDINGS = {
 }
 
 
+@pytest.fixture(params=["X11", "Wayland"])
+def platform(request):
+    if request.param == "Wayland":
+        for needed in ("sway", "swaymsg"):
+            if not shutil.which(needed):
+                pytest.skip(f"{needed} is not installed")
+        if not list(harness.Path("/usr/lib").glob("*/qt6/plugins/platforms/libqwayland*.so")):
+            pytest.skip("qt6-wayland is not installed")
+    return request.param
+
+
 @pytest.mark.parametrize("ending", list(ENDINGS))
-def test_played_by_ear(ending, display, start_game, reader):
-    orca = reader()
+def test_played_by_ear(ending, platform, processes, new_display, start_game, reader, request):
+    # sway, nested, is the only window on its display.
+    display = new_display(window_manager=platform == "X11")
+    orca = reader(display)
     events = reader.events
-    game = start_game(display)
-    game.await_scene()
+    if platform == "X11":
+        game = start_game(display)
+        game.await_scene()
+    else:
+        sway = Sway(processes, display, request.getfixturevalue("wayland_folder"),
+                    request.getfixturevalue("tmp_path") / "sway.log")
+        request.addfinalizer(sway.log.close)
+        game = start_game(display, env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": str(sway.wayland)})
+        game.window = SwayWindow(display, sway, game.pid)
+        harness.wait_for(game.window.node, 10, "sway shows no window of the game")
+        game.shown_at = time.monotonic()
+        harness.wait_for(game.band_shows_picture, 10, "the scene does not show the picture")
     turn = game.pointer_at_rest()
     player = Player(game, orca, events, display)
     lives = 3
@@ -371,7 +493,9 @@ def test_played_by_ear(ending, display, start_game, reader):
             continue
         lost = player.message_after(entry, "Better luck next time!", "Better luck next time!")
         revealed = player.message_after(None, f"The correct angle was {turn}°", f"The correct angle was {turn}°")
-        harness.expect_wait(lost, revealed, 1.5, "the secret angle", late=0.2)
+        # The screen is looked at as often as it can be, which under a nested compositor
+        # is every few tens of milliseconds.
+        assert abs(revealed - lost - 1.5) <= 0.1, f"the secret angle came {revealed - lost:.3f} s after"
 
     last = player.told[-1][0]
     # The end: where-am-I and braille give the last message, and flat review reads the
@@ -392,7 +516,15 @@ def test_played_by_ear(ending, display, start_game, reader):
         assert moments, f"no notification went out near '{text}' appearing"
         late = min(moments, key=lambda m: abs(m - shown)) - shown
         print(f"'{text}': told {late * 1000:+.0f} ms after the screen showed it")
-        assert abs(late) <= 0.1, f"'{text}' was told {late * 1000:+.0f} ms after it appeared"
+        # Nested, sway shows the game's frame on the X display a compositing later: the
+        # game may tell a message that much before this display shows it, never after.
+        early = 0.1 if platform == "X11" else 0.25
+        assert -early <= late <= 0.1, f"'{text}' was told {late * 1000:+.0f} ms after it appeared"
+    if ending == "lost":
+        told = [min(events.moments("showing", "notification", shown - 1), key=lambda m: abs(m - shown))
+                for text, shown in player.told[-2:]]
+        print(f"the secret angle told {told[1] - told[0]:.3f} s after 'Better luck next time!'")
+        assert abs(told[1] - told[0] - 1.5) <= 0.1, f"the secret angle told {told[1] - told[0]:.3f} s after"
     for n, shown in enumerate(player.openings):
         focus = [m for m in events.moments("focused", "text", shown - 1) if m <= shown + 1]
         assert focus, f"question {n + 1}: no focus went to its field"

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji)
 lean=()
 if [[ "${1:-}" == --tests ]]; then
-    packages+=(xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils imagemagick python3 time
+    packages+=(xvfb xauth xdotool openbox wmctrl x11-utils imagemagick python3
                clang dpkg-dev build-essential debhelper lintian autopkgtest reuse appstream man-db
                desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core mount
                # the end-to-end driver: its runner, the X protocol, pictures, processes

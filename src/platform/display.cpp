@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QScreen>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -34,6 +35,9 @@ void watch_for_display_loss(QtMsgType type, const QMessageLogContext &context, c
 
 std::unique_ptr<QApplication> open_display(int &argc, char **argv)
 {
+    // A write to a display that has gone away raises SIGPIPE, which would end the game
+    // silently, by the signal, before Qt sees the loss and the game can tell it.
+    std::signal(SIGPIPE, SIG_IGN);
     // Qt explains a missing display in several messages, the last of them fatal. A
     // missing platform plugin ends the same way, but the display is not to blame.
     HeldMessages messages("cannot open the display",

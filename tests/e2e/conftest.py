@@ -61,6 +61,8 @@ def pytest_addoption(parser):
             ("--source-dir", "ZIRKOVA_SOURCE_DIR", "the source tree"),
             ("--failures", "ZIRKOVA_FAILURES", "where a failed test's screens go")):
         group.addoption(option, default=os.environ.get(variable), help=help)
+    # One desktop of test_desktops.py's table, by name: ctest runs each as a test.
+    group.addoption("--desktop", help="play on this desktop only")
 
 
 def _path_option(request, name):
@@ -132,9 +134,8 @@ def bare_display(new_display):
 
 @pytest.fixture
 def session_bus(processes, tmp_path):
-    folder = tmp_path / "bus"
-    folder.mkdir()
-    return harness.start_session_bus(processes, folder)
+    with open(tmp_path / "bus.log", "wb") as log:
+        return harness.start_session_bus(processes, log)
 
 
 @pytest.fixture

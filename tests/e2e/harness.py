@@ -9,6 +9,7 @@ Time
                              durations (its pauses) are never scaled.
     wait_for(cond, s, what)  cond's first true value, looked at until slack(s) has
                              passed; fails saying `what` otherwise
+    wait_steady(look, s, what)  a true value that look() gave twice in a row
     first_moment(cond, s, what)  (value, moment): looks without pausing, and notes the
                              monotonic time right after the look that first saw it
     never_for(cond, since, s, what)  fails if cond comes true before since + s (a
@@ -21,28 +22,37 @@ Processes
 
 The X display
     XServer.start(processes, size="1280x1024", depth=24) -> .name (":N"), .xlib (the
-                             Xlib connection), .kill(); screenshot(x, y, w, h) -> PIL RGB
-    start_openbox(processes, server)  a window manager, waited for until it runs
-    start_session_bus(processes, folder) -> the bus's address
+                             Xlib connection), .env(), .kill(), .alive(), .size(),
+                             .screenshot(x, y, w, h) -> PIL RGB, .windows_of(pid),
+                             .set_monitor(name, x, y, w, h, primary), .monitors(),
+                             .window_manager_running(), .wm_supports(atom name)
+    start_openbox(processes, server, log)  a window manager, waited for until it runs
+    start_session_bus(processes, log) -> the bus's address
     Window                   .geometry() (x, y, width, height of the inner area, on the
                              screen), .frame_extents() (left, right, top, bottom),
-                             .title(), .viewable(), .states() (_NET_WM_STATE names),
-                             .icon_sizes(), .screenshot(), .activate(), .close(),
+                             .frame_centre(), .title(), .viewable(), .states()
+                             (_NET_WM_STATE names), .icon_sizes() (of _NET_WM_ICON),
+                             .screenshot(), .has_focus(), .activate(), .close(),
                              .minimise(), .resize(w, h), .request_state(*names)
     Keyboard(server)         .key("ctrl+a"), .type("45"): XTEST, no process per key
 
 The game
-    Game                     .window (once found), .find_window(), .await_scene(),
-                             .scene_origin(), .pointer_heading(), .pointer_at_rest(),
+    Game                     .pid, .window (once found), .find_window(), .await_scene(),
+                             .scene_origin(), .scene_shot(top, bottom), .panel_box(),
+                             .pointer_heading(), .pointer_at_rest(),
                              .band_shows_picture(), .question_open(), .shows_text(...),
                              .message_says(text), .expect_message(text, s),
-                             .message_print(), .answer(text), .answer_refused(text),
-                             .send_to_question(text), .close_and_expect_exit_0(limit),
-                             .stderr(), .wait_exit(s), .pid
+                             .message_print(), .send_to_question(entry), .answer(entry),
+                             .answer_refused(entry), .sent_at,
+                             .close_and_expect_exit_0(limit), .running(), .stderr(),
+                             .wait_exit(s), .expect_one_line_and_1(pattern),
+                             .wait_exit_measured(s) (status, peak MiB), .peak_memory()
     TextDrawer               the texts as the game is described to write them, drawn
                              by the tests' own draw_text tool, once per text
     differing_pixels(a, b, fuzz)  how many pixels of two PIL images differ by more than
                              fuzz (0 to 1, the root mean square of the channels)
+    intensity(pixel)         0 to 1, as the eye weighs the channels
+    appstream_complaints(*args)  what appstreamcli says beyond what the project accepts
 
 The fixtures built on these are in conftest.py.
 """
@@ -50,17 +60,20 @@ The fixtures built on these are in conftest.py.
 import hashlib
 import math
 import os
+import re
 import select
 import signal
 import subprocess
+import threading
 import time
 from pathlib import Path
 
 import psutil
 from PIL import Image, ImageChops, ImageMath
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
-from Xlib.ext import xtest
-from Xlib.protocol import event as xevent
+from Xlib import Xutil
+from Xlib.ext import randr, xtest
+from Xlib.protocol import event as xevent, rq
 
 TIME_SCALE = float(os.environ.get("ZIRKOVA_E2E_TIME_SCALE") or 1)
 
@@ -93,6 +106,19 @@ def wait_for(condition, seconds, what, poll=POLL):
         if time.monotonic() >= until:
             raise Timeout(what)
         _pause(poll)
+
+
+def wait_steady(look, seconds, what, poll=POLL):
+    """A true value that look() gave twice in a row: what the screen shows once it has
+    stopped changing."""
+    last = [None]
+
+    def steady():
+        now = look()
+        alike, last[0] = bool(now) and now == last[0], now
+        return (now,) if alike else None
+
+    return wait_for(steady, seconds, what, poll)[0]
 
 
 def first_moment(condition, seconds, what):
@@ -287,6 +313,19 @@ class XServer:
         whole.paste(shot, (x0 - x, y0 - y))
         return whole
 
+    def set_monitor(self, name, x, y, width, height, primary=False):
+        """A monitor of its own over part of the screen, 96 dpi, shown by no output."""
+        _SetMonitor(display=self.xlib.display, opcode=self.xlib.display.get_extension_major(randr.extname),
+                    window=self.root, name=self.atom(name), primary=primary, automatic=False, x=x, y=y,
+                    width=width, height=height, width_mm=round(width * 25.4 / 96),
+                    height_mm=round(height * 25.4 / 96), crtcs=[])
+        self.xlib.sync()
+
+    def monitors(self):
+        """(x, y, width, height, primary) of each monitor."""
+        return [(m.x, m.y, m.width_in_pixels, m.height_in_pixels, bool(m.primary))
+                for m in self.root.xrandr_get_monitors().monitors]
+
     def wm_supports(self, name):
         prop = self.root.get_full_property(self.atom("_NET_SUPPORTED"), Xatom.ATOM)
         return bool(prop) and self.atom(name) in prop.value
@@ -333,6 +372,15 @@ class XServer:
                                        data=(32, (list(data) + [0] * 5)[:5]))
         self.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.xlib.sync()
+
+
+class _SetMonitor(rq.Request):
+    # RandR's SetMonitor, its monitor spelled out: the library's own packs it wrongly.
+    _request = rq.Struct(
+        rq.Card8("opcode"), rq.Opcode(43), rq.RequestLength(), rq.Window("window"),
+        rq.Card32("name"), rq.Bool("primary"), rq.Bool("automatic"), rq.LengthOf("crtcs", 2),
+        rq.Int16("x"), rq.Int16("y"), rq.Card16("width"), rq.Card16("height"),
+        rq.Card32("width_mm"), rq.Card32("height_mm"), rq.List("crtcs", rq.Card32Obj))
 
 
 class Window:
@@ -427,7 +475,7 @@ class Window:
 
     def minimise(self):
         message = xevent.ClientMessage(window=self.x, client_type=self.server.atom("WM_CHANGE_STATE"),
-                                       data=(32, [X.IconicState, 0, 0, 0, 0]))
+                                       data=(32, [Xutil.IconicState, 0, 0, 0, 0]))
         self.server.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.server.xlib.sync()
 
@@ -517,20 +565,46 @@ def start_openbox(processes, server, log):
     return process
 
 
-def start_session_bus(processes, folder):
-    """A session bus of the test's own, listening in folder; returns its address."""
+def start_session_bus(processes, log):
+    """A session bus of the test's own; returns its address. It listens on an abstract
+    socket, which leaves no file behind: a socket's path may have only 99 characters,
+    which a build folder's may take already."""
     read, write = os.pipe()
+    name = f"zirkova-e2e-{os.getpid()}-{os.urandom(8).hex()}"
     try:
         processes.start(["dbus-daemon", "--session", "--nofork", "--nosyslog",
-                         f"--address=unix:dir={folder}", f"--print-address={write}"],
-                        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                         f"--address=unix:abstract={name}", f"--print-address={write}"],
+                        pass_fds=(write,), stdout=log, stderr=subprocess.STDOUT)
         os.close(write)
         write = None
-        return _read_line(read, 10, "the session bus did not start")
+        try:
+            return _read_line(read, 10, "the session bus did not start")
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}: {Path(log.name).read_text()}") from None
     finally:
         os.close(read)
         if write is not None:
             os.close(write)
+
+
+def appstream_complaints(*args):
+    """What appstreamcli, run with args (validate FILE, validate-tree DIR), complains of,
+    beyond the one the project accepts: it has no homepage yet, and invents none, so
+    url-homepage-missing is allowed. AppStream before 1.0 does not know the <developer>
+    block, which came with 1.0, and notes it as an unknown tag; that is allowed there
+    too, and only there. "" when there is nothing else."""
+    accepted = r": url-homepage-missing$"
+    version = subprocess.run(["appstreamcli", "--version"], capture_output=True, text=True).stdout.split()[-1]
+    if int(version.split(".")[0]) < 1:
+        accepted += r"|: unknown-tag developer$"
+    done = subprocess.run(["appstreamcli", *args], capture_output=True, text=True)
+    said = done.stdout + done.stderr
+    issues = [line for line in said.splitlines() if re.match(r"^\s*[EWIP]: ", line)]
+    complaints = [line for line in issues if not re.search(accepted, line)]
+    if complaints:
+        return "\n".join(complaints)
+    # A failure that names no issue (an unreadable file, say) is a complaint too.
+    return said if done.returncode != 0 and not issues else ""
 
 
 def differing_pixels(a, b, fuzz):
@@ -579,6 +653,8 @@ class Game:
         self.picture = picture
         self.drawer = drawer
         self.font_env = font_env or {}
+        # A variable given as None is left out.
+        env = {k: v for k, v in env.items() if v is not None}
         self.out_path = Path(out_folder) / "out"
         self.err_path = Path(out_folder) / "err"
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
@@ -594,6 +670,36 @@ class Game:
 
     def running(self):
         return self.process.poll() is None
+
+    def expect_one_line_and_1(self, pattern, seconds=10):
+        """The game ends with status 1, saying why in one line, which matches pattern (a
+        regular expression, searched); returns the line."""
+        status = self.wait_exit(seconds)
+        said = self.stderr()
+        assert status == 1, f"status {status}, not 1: {said}"
+        assert said.count("\n") == 1 and said.endswith("\n"), f"not one line: {said}"
+        assert re.search(pattern, said), f"'{said.strip()}' does not match '{pattern}'"
+        return said.strip()
+
+    def wait_exit_measured(self, seconds):
+        """(status, the most memory it held, in MiB) once the game has ended; it is
+        stopped, and that fails, after slack(seconds)."""
+        stopper = threading.Timer(slack(seconds), lambda: os.killpg(self.pid, signal.SIGKILL))
+        stopper.start()
+        try:
+            _, status, usage = os.wait4(self.pid, 0)
+        finally:
+            stopper.cancel()
+        self.process.returncode = os.waitstatus_to_exitcode(status)
+        assert self.process.returncode != -signal.SIGKILL, f"still running after {seconds} s, and stopped"
+        return self.process.returncode, usage.ru_maxrss / 1024
+
+    def peak_memory(self):
+        """The most memory the running game has held so far, in MiB."""
+        for line in Path(f"/proc/{self.pid}/status").read_text().splitlines():
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+        raise AssertionError("the game's memory cannot be read")
 
     def wait_exit(self, seconds):
         """The program's exit status; fails if it still runs after slack(seconds)."""
@@ -615,14 +721,7 @@ class Game:
         self.window = wait_for(self._main_window, 10, "no window appeared")
         if self.shown_at is None:
             self.shown_at = time.monotonic()
-        last = [None]
-
-        def settled():
-            now = self.window.geometry()
-            alike, last[0] = now == last[0], now
-            return alike
-
-        wait_for(settled, 5, "the window did not settle")
+        wait_steady(self.window.geometry, 5, "the window did not settle")
         return self.window
 
     def await_scene(self):
@@ -687,15 +786,16 @@ class Game:
     def pointer_at_rest(self):
         """Waits until the pointer has swept to the secret angle and stopped there, and
         returns that angle: a heading read twice alike and not the resting 0, or any
-        heading read 1.4 s after the window was seen (the rest and the sweep take
-        1.2 s)."""
+        heading read 1.4 s after the window was seen (the rest lasts 1 s, the game's;
+        the sweep takes 0.2 s, and 0.4 s are allowed it, the harness's, scaled)."""
         since = self.shown_at if self.shown_at is not None else time.monotonic()
         previous = [None]
 
         def at_rest():
             heading = self.pointer_heading()
             looked = time.monotonic()
-            if isinstance(heading, int) and (looked - since >= 1.4 or (heading == previous[0] and heading)):
+            settled = looked - since >= 1.0 + slack(0.4) or (heading == previous[0] and heading)
+            if isinstance(heading, int) and settled:
                 return (heading,)
             previous[0] = heading
             return None

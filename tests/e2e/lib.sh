@@ -20,10 +20,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The screen goes into the build's folder for failures, $ZIRKOVA_FAILURES, if given.
 fail() {
     echo "FAIL: $*" >&2
-    if [[ -n "${DISPLAY:-}" ]] && import -window root "/tmp/zirkova-failure-$$.png" 2>/dev/null; then
-        echo "the screen is in /tmp/zirkova-failure-$$.png" >&2
+    local shot="${ZIRKOVA_FAILURES:-}/$(basename "$0" .sh)-$$.png"
+    if [[ -n "${ZIRKOVA_FAILURES:-}" && -n "${DISPLAY:-}" ]] && mkdir -p "$ZIRKOVA_FAILURES" \
+        && import -window root "$shot" 2>/dev/null; then
+        echo "the screen is in $shot" >&2
     fi
     exit 1
 }

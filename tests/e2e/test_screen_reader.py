@@ -283,10 +283,11 @@ class Player:
         """The message line changes to text after entry is answered, or after the
         message before it when entry is None: notes when the screen showed it."""
         before = self.game.message_print()
-        if entry is not None:
-            self.game.send_to_question(entry)
+        sent = self.game.send_to_question(entry) if entry is not None else None
         _, shown = harness.first_moment(lambda: self.game.message_print() != before, 5,
                                         f"the message line did not change to '{text}'")
+        if sent is not None:
+            print(f"'{text}': on the screen {(shown - sent) * 1000:.0f} ms after the key that brought it")
         self.game.expect_message(text, 1)
         expect_said(self.orca, spoken, 1, self.orca.told)
         self.told.append((spoken, wall(shown)))
@@ -432,7 +433,7 @@ def platform(request):
 
 
 @pytest.mark.parametrize("ending", list(ENDINGS))
-def test_played_by_ear(ending, platform, processes, new_display, start_game, reader, request):
+def test_by_ear(ending, platform, processes, new_display, start_game, reader, request):
     # sway, nested, is the only window on its display.
     display = new_display(window_manager=platform == "X11")
     orca = reader(display)

@@ -309,8 +309,10 @@ class Player:
     def focus_reached(self, role, text):
         """Waits for Orca to have moved its focus to an object of role holding text,
         and to have said so."""
+        # Orca 43 writes "[label | words]", later ones "[label: 'words']".
         moved = harness.wait_for(
-            lambda: re.search(rf"Changing locusOfFocus from .* to \[{role} \| {re.escape(text)}", self.orca.text()),
+            lambda: re.search(rf"Changing locus ?of ?focus from .* to \[{role}(?: \| |: '){re.escape(text)}",
+                              self.orca.text(), re.I),
             30, f"Orca's focus did not reach the {role} '{text}'")
         harness.wait_for(lambda: text in self.orca.text()[moved.end():].split("SPEECH OUTPUT:", 1)[-1]
                          if "SPEECH OUTPUT:" in self.orca.text()[moved.end():] else False,

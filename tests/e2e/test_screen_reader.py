@@ -193,7 +193,7 @@ class Orca:
 
 
 @pytest.fixture
-def reader(request, processes, session_bus, tmp_path, runtime_dir):
+def reader(processes, session_bus, tmp_path, runtime_dir):
     """start(server) -> an Orca for the next game on the X server, the screen reader
     switched on; the accessibility bus's events are recorded from the first."""
     prefix, why = namespace_prefix()
@@ -233,8 +233,7 @@ def reader(request, processes, session_bus, tmp_path, runtime_dir):
 
     start.events = events
     yield start
-    for n, orca in enumerate(orcas):
-        request.node.add_report_section("call", f"Orca {n + 1} said", "\n".join(orca.utterances()))
+    for orca in orcas:
         orca.out.close()
 
 

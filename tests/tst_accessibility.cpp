@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +28,10 @@ private slots:
     void texts_where_drawn();
     void question_gives_the_message();
     void complaint_is_told_outside_the_dialog();
+    void each_question_is_new_data();
+    void each_question_is_new();
+    void end_rests_on_the_message_data();
+    void end_rests_on_the_message();
 };
 
 namespace {
@@ -158,6 +163,81 @@ void tst_Accessibility::complaint_is_told_outside_the_dialog()
             QVERIFY(up != in_dialog);
     }
     QCOMPARE(notifications, 1);
+}
+
+void tst_Accessibility::each_question_is_new_data()
+{
+    QTest::addColumn<QString>("part"); // the accessible name, or the role's word
+    QTest::newRow("the panel") << QStringLiteral("Zirkova");
+    QTest::newRow("the field") << QStringLiteral("Your answer (0\u2013180, multiple of 10):");
+    QTest::newRow("OK") << QStringLiteral("OK");
+    QTest::newRow("Cancel") << QStringLiteral("Cancel");
+}
+
+// Readers keep what they were told of each object, and are never told that a widget
+// shown again is visible: each of the three questions is made of objects new to them,
+// showing, visible and, for the field, focused, so that its opening is told.
+void tst_Accessibility::each_question_is_new()
+{
+    QFETCH(QString, part);
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QuestionPanel question(&window, question_band);
+    QList<QAccessible::Id> ids;
+    for (int opening = 1; opening <= 3; ++opening) {
+        QTimer::singleShot(0, &question, [&] {
+            QList<QAccessibleInterface *> parts{QAccessible::queryAccessibleInterface(&question)};
+            for (QWidget *inside : question.findChildren<QWidget *>())
+                if (inside->isVisible())
+                    parts << QAccessible::queryAccessibleInterface(inside);
+            for (QAccessibleInterface *found : std::as_const(parts)) {
+                if (found->text(QAccessible::Name) != part || found->role() == QAccessible::StaticText)
+                    continue;
+                ids << QAccessible::uniqueId(found);
+                QVERIFY(!found->state().invisible);
+                if (found->role() == QAccessible::EditableText)
+                    QVERIFY(found->state().focused);
+            }
+            QTest::keyClick(question.findChild<QLineEdit *>(), Qt::Key_Escape);
+        });
+        QCOMPARE(question.ask().has_value(), false);
+        QCOMPARE(ids.size(), opening);
+    }
+    QCOMPARE(QSet<QAccessible::Id>(ids.cbegin(), ids.cend()).size(), 3);
+}
+
+void tst_Accessibility::end_rests_on_the_message_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("cancelled") << QStringLiteral("Game cancelled.") << QStringLiteral("Game cancelled.");
+    QTest::newRow("won") << QStringLiteral("\u2705 Correct! The angle was 40\u00B0")
+                         << QStringLiteral("Correct! The angle was 40\u00B0");
+    QTest::newRow("lost") << QStringLiteral("The correct angle was 130\u00B0")
+                          << QStringLiteral("The correct angle was 130\u00B0");
+}
+
+// Once the game is over, the focus rests on the message line as readers find it, with
+// the last message, so that where-am-I and braille give it; nothing of the question is
+// left focused.
+void tst_Accessibility::end_rests_on_the_message()
+{
+    QFETCH(QString, last);
+    QFETCH(QString, found);
+    Scene scene(blank());
+    scene.show();
+    QVERIFY(QTest::qWaitForWindowActive(&scene.window()));
+    scene.show_message(last);
+    scene.focus_message_line();
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QAccessibleInterface *told = QAccessible::queryAccessibleInterface(focused);
+    QCOMPARE(told->role(), QAccessible::StaticText);
+    QCOMPARE(told->text(QAccessible::Name), found);
+    QVERIFY(told->state().focused);
+    QVERIFY(!scene.window().findChild<QuestionPanel *>() || !scene.window().findChild<QuestionPanel *>()->isVisible());
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -40,6 +40,8 @@ private slots:
     void place();
     void complaint_reads_data();
     void complaint_reads();
+    void selection_reads_data();
+    void selection_reads();
     void complaint_is_spoken();
     void asks_afresh();
     void type_ahead_data();
@@ -444,6 +446,62 @@ void tst_QuestionPanel::complaint_reads()
                                      .arg(QColor(background).name()).arg(best)));
     // And the panel is not simply the window's colour behind it: it is the panel's.
     QCOMPARE(QColor(background), open.panel.palette().color(open.panel.backgroundRole()));
+}
+
+void tst_QuestionPanel::selection_reads_data()
+{
+    complaint_reads_data();
+}
+
+// The refused entry, which the panel selects after each complaint, reads at 4.5:1 or
+// more in every theme the complaint is measured in: measured on the drawn field,
+// between the selection's fill and its text.
+void tst_QuestionPanel::selection_reads()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, palette_file);
+
+    QStyle *drawn_by = QStyleFactory::create(style);
+    if (!drawn_by)
+        QSKIP(qPrintable(style + " is not installed (adwaita-qt6)"));
+    if (!palette_file.isEmpty() && !QFile::exists(palette_file))
+        QSKIP(qPrintable(palette_file + " is not installed (qt6ct)"));
+    const QPalette before = QApplication::palette();
+    QApplication::setStyle(drawn_by);
+    QApplication::setPalette(palette_file.isEmpty() ? drawn_by->standardPalette()
+                                                    : qt6ct_palette(palette_file));
+
+    Window open;
+    QImage field, unselected;
+    open.ask([&] {
+        open.type(QStringLiteral("WWWWWW"));
+        unselected = open.field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::keyClick(open.field, Qt::Key_Return);
+        field = open.field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::keyClick(open.field, Qt::Key_Escape);
+    });
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(before);
+
+    QVERIFY(!field.isNull());
+    QCOMPARE(field.size(), unselected.size());
+    // The selection's fill is the colour most of the pixels that the selecting changed
+    // show; its text is the colour furthest from it among them.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            if (field.pixel(x, y) != unselected.pixel(x, y))
+                ++counts[field.pixel(x, y)];
+    QVERIFY2(!counts.isEmpty(), "the entry was not selected");
+    QRgb fill = counts.cbegin().key();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(fill))
+            fill = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(it.key(), fill));
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("the selected entry on %1: %2:1")
+                                     .arg(QColor(fill).name()).arg(best)));
 }
 
 // Every refusal is spoken, the second in a row too; opening the panel speaks none.

@@ -81,6 +81,29 @@ QColor complaint_colour(const QColor &background)
 
 const QString complaint_placeholder = QStringLiteral("Please type a number from 0 to 180.");
 
+// The selection's colours of `palette`, changed where they read below 4.5:1: the game
+// selects a refused entry after every complaint, and some styles select in colours that
+// do not read (white on Fusion's #308cc6 is 3.69:1). The highlight keeps its hue and
+// goes darker under light text, lighter under dark text, until it reads.
+QPalette readable_selection(QPalette palette)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        QColor text = palette.color(group, QPalette::HighlightedText);
+        QColor back = palette.color(group, QPalette::Highlight);
+        const bool darker = luminance(text) >= luminance(back);
+        const QColor hsl = back.toHsl();
+        for (int lightness = hsl.lightness(); contrast(text, back) < 4.5 && lightness > 0 && lightness < 255;) {
+            lightness = std::clamp(lightness + (darker ? -4 : 4), 0, 255);
+            back = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
+        }
+        if (contrast(text, back) < 4.5)
+            text = contrast(Qt::white, back) > contrast(Qt::black, back) ? QColor(Qt::white) : QColor(Qt::black);
+        palette.setColor(group, QPalette::Highlight, back);
+        palette.setColor(group, QPalette::HighlightedText, text);
+    }
+    return palette;
+}
+
 } // namespace
 
 QuestionPanel::QuestionPanel(QWidget *parent, Band band)
@@ -153,6 +176,7 @@ std::optional<Answer> QuestionPanel::ask()
     complaint_->setText(complaint_placeholder);
     announcer_for(this)->hide();
     place();
+    renew_for_readers(this);
     show();
     raise();
     field_->setFocus();
@@ -307,6 +331,7 @@ void QuestionPanel::colour_complaint()
     QPalette palette = complaint_->palette();
     palette.setColor(QPalette::WindowText, complaint_colour(this->palette().color(backgroundRole())));
     complaint_->setPalette(palette);
+    field_->setPalette(readable_selection(this->palette()));
 }
 
 bool QuestionPanel::eventFilter(QObject *watched, QEvent *event)

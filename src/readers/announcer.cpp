@@ -6,10 +6,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -87,6 +90,23 @@ void hold_text(QWidget *announcer, const QString &text)
 QString held_text(const QWidget *announcer)
 {
     return words_of(announcer)->text();
+}
+
+void focus_held_text(QWidget *announcer)
+{
+    words_of(announcer)->setFocus(Qt::OtherFocusReason);
+}
+
+void renew_for_readers(QWidget *widget)
+{
+    // Done whether a reader listens or not, which costs little: Qt builds the objects
+    // again only when asked for them.
+    QList<QWidget *> widgets = widget->findChildren<QWidget *>();
+    widgets.prepend(widget);
+    for (QWidget *each : std::as_const(widgets)) {
+        if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(each))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    }
 }
 
 void announce(QWidget *announcer, const QString &text)

@@ -30,11 +30,23 @@ void hold_text(QWidget *announcer, const QString &text);
 // What the announcer holds.
 QString held_text(const QWidget *announcer);
 
+// Moves the focus to what the announcer holds: where-am-I and braille then give it, and
+// whatever takes the focus next, a question, is a change that readers tell.
+void focus_held_text(QWidget *announcer);
+
 // The announcer for what `dialog` says, made on first use. It is not inside the dialog:
 // readers that speak a notification with the labels of the dialog around it would then
 // say the words twice. It belongs to the window the dialog is over, or to the dialog
 // when it has none.
 QWidget *announcer_for(QWidget *dialog);
+
+// Readers keep what they were told of each accessible object, and Qt tells them when
+// a widget starts or stops showing but never that it is visible again: a widget
+// hidden and shown again would stay invisible to them, and its field would keep the
+// focus they last saw there, so that its return went untold. `widget` and everything
+// inside it are given accessible objects new to readers, which they look at afresh;
+// the old ones are gone, as the widgets they stood for were.
+void renew_for_readers(QWidget *widget);
 
 // Gives the top-level `window` the accessible role of a frame, which readers name when
 // it appears; Qt gives a plain widget that of a filler, which they pass over.

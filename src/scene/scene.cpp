@@ -165,8 +165,13 @@ std::optional<Answer> Scene::ask_guess()
     // in the window, so it comes to the front with it, as a dialog would.
     if (s->isMinimized())
         s->setWindowState(s->windowState() & ~Qt::WindowMinimized);
-    s->raise();
-    s->activateWindow();
+    // Only when it is not active already: on Wayland, asking again takes the activation
+    // away until the compositor gives it back, and the field's focus waits for it, so
+    // that readers heard of the question late.
+    if (!s->isActiveWindow()) {
+        s->raise();
+        s->activateWindow();
+    }
     build_question();
     return question_->ask();
 }
@@ -189,10 +194,17 @@ std::unique_ptr<Scene> set_up_scene()
     return scene;
 }
 
+void Scene::focus_message_line()
+{
+    focus_held_text(announcer_);
+}
+
 void run_until_closed(Scene &scene)
 {
     if (!scene.is_open())
         return;
+    // The game is over: where-am-I and braille give the last message from here on.
+    scene.focus_message_line();
     QEventLoop loop;
     QObject::connect(&scene.window(), &SceneWindow::closed, &loop, &QEventLoop::quit);
     loop.exec();

@@ -35,6 +35,8 @@ public:
     SceneWindow &window() { return *s; }
     bool is_open() const { return open_; }
     void show();
+    // Gives the focus to the message line as readers find it.
+    void focus_message_line();
 
 private:
     std::unique_ptr<SceneWindow> s; // the window

@@ -187,6 +187,9 @@ void tst_Accessibility::each_question_is_new()
     QuestionPanel question(&window, question_band);
     QList<QAccessible::Id> ids;
     for (int opening = 1; opening <= 3; ++opening) {
+        // Looked at while the question is open, judged once it has closed: a failure
+        // inside would leave the question open for ever.
+        bool invisible = false, unfocused = false;
         QTimer::singleShot(0, &question, [&] {
             QList<QAccessibleInterface *> parts{QAccessible::queryAccessibleInterface(&question)};
             for (QWidget *inside : question.findChildren<QWidget *>())
@@ -196,14 +199,16 @@ void tst_Accessibility::each_question_is_new()
                 if (found->text(QAccessible::Name) != part || found->role() == QAccessible::StaticText)
                     continue;
                 ids << QAccessible::uniqueId(found);
-                QVERIFY(!found->state().invisible);
+                invisible |= found->state().invisible;
                 if (found->role() == QAccessible::EditableText)
-                    QVERIFY(found->state().focused);
+                    unfocused |= !found->state().focused;
             }
             QTest::keyClick(question.findChild<QLineEdit *>(), Qt::Key_Escape);
         });
         QCOMPARE(question.ask().has_value(), false);
         QCOMPARE(ids.size(), opening);
+        QVERIFY(!invisible);
+        QVERIFY(!unfocused);
     }
     QCOMPARE(QSet<QAccessible::Id>(ids.cbegin(), ids.cend()).size(), 3);
 }

@@ -257,8 +257,10 @@ void QuestionPanel::arrange(bool stacked)
     if (!stacked) {
         // One line for the question and its buttons, one for the complaint: the band
         // between the title and the scale is 63 pixels high.
-        title_->show();
         grid->addWidget(title_, 0, 0);
+        // Only once it is inside the panel: shown without a parent, it would open as a
+        // window of its own, and take the activation from the game's.
+        title_->show();
         grid->addWidget(prompt_, 0, 1);
         grid->addWidget(field_, 0, 2);
         grid->addWidget(ok_, 0, 3);

@@ -36,8 +36,8 @@ done
 [[ $# -ge 1 ]] || { echo "usage: $0 [--user] [--arch ARCH] RELEASE [COMMAND...]" >&2; exit 2; }
 # Emulated, the harness is several times slower than the game it waits for.
 time_scale=${ZIRKOVA_E2E_TIME_SCALE:-1}
-if ! dpkg --print-architecture --print-foreign-architectures | grep -qx "$arch" \
-    && [[ $arch != i386 || $(dpkg --print-architecture) != amd64 ]]; then
+native=$(dpkg --print-architecture)
+if [[ $arch != "$native" && "$native $arch" != "amd64 i386" && "$native $arch" != "arm64 armhf" ]]; then
     time_scale=${ZIRKOVA_E2E_TIME_SCALE:-6}
 fi
 release=$1

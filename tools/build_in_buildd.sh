@@ -85,7 +85,7 @@ mmdebstrap --variant=buildd --quiet --architectures="$arch" \
     --aptopt='Acquire::Check-Valid-Until "false"' \
     --aptopt='APT::Keep-Downloaded-Packages "true"' \
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && { find '$cache' -maxdepth 1 -name '*.deb' -exec cp -l -t \"\$1/var/cache/apt/archives\" {} + 2>/dev/null || find '$cache' -maxdepth 1 -name '*.deb' -exec cp -t \"\$1/var/cache/apt/archives\" {} +; }" \
-    --skip=essential/unlink --skip=cleanup/apt/cache \
+    --skip=essential/unlink --skip=cleanup/apt/cache --skip=cleanup/apt/lists \
     "$release" "$root" ${mirror:+"$mirror"}
 echo "   made in $((SECONDS - started)) s"
 
@@ -110,7 +110,7 @@ as_builder() {
 }
 started=$SECONDS
 chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q \
-    -o APT::Build-Profiles="$profiles" /build/zirkova_*.dsc >/dev/null
+    -o APT::Build-Profiles="$profiles" "/build/$(basename "$work"/source/*.dsc)" | grep -vE "^(Selecting|Preparing|Unpacking|Setting up|Processing|Get:|\(Reading)"
 echo "   Build-Depends installed in $((SECONDS - started)) s"
 started=$SECONDS
 as_builder 'dpkg-source -x zirkova_*.dsc zirkova >/dev/null && cd zirkova && dpkg-buildpackage -us -uc'

@@ -5,7 +5,8 @@
 # Builds the source package as Debian's build daemons do: in a fresh chroot of
 # mmdebstrap's "buildd" variant, with only the Build-Depends added (apt-get build-dep),
 # by an ordinary user, its tests run. The source package is made from a copy of this
-# tree, what git does not ignore. Then lintian --pedantic looks at what was built.
+# tree, what git does not ignore. Then the release's lintian --pedantic looks at what
+# was built.
 # Needs root and mmdebstrap.
 #   tools/build_in_buildd.sh [--arch ARCH] [--install-checks] [--out DIR] RELEASE
 # With --install-checks the package is then installed and purged by piuparts, and its
@@ -115,6 +116,10 @@ echo "   Build-Depends installed in $((SECONDS - started)) s"
 started=$SECONDS
 as_builder 'dpkg-source -x zirkova_*.dsc zirkova >/dev/null && cd zirkova && dpkg-buildpackage -us -uc'
 echo "== Built and tested in $((SECONDS - started)) s"
+# The release's own lintian, after the build, as a sponsor runs it.
+echo "== lintian --pedantic, $release's"
+chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends lintian >/dev/null
+as_builder 'lintian --pedantic --display-info --display-experimental zirkova_*.changes' || true
 mkdir "$work/out"
 cp "$root"/build/*.deb "$root"/build/*.changes "$root"/build/*.buildinfo "$root"/build/*.dsc \
     "$root"/build/*.tar.* "$work/out/"
@@ -123,8 +128,6 @@ status=$?
 set -e
 ((status == 0)) || exit "$status"
 
-echo "== lintian --pedantic"
-lintian --pedantic --info --display-experimental "$work"/out/zirkova_*.changes || true
 [[ -z $out ]] || { mkdir -p "$out" && cp "$work"/out/* "$out/"; }
 $install_checks || return 0
 
@@ -136,17 +139,30 @@ mmdebstrap --variant=minbase --quiet --architectures="$arch" \
 # In a mount namespace of their own, so that no mount of theirs outlives them.
 unshare --mount --propagation private piuparts --basetgz="$work/piuparts.tar.gz" --distribution="$release" \
     ${ZIRKOVA_MIRROR:+--mirror="$ZIRKOVA_MIRROR"} --tmpdir="$work" \
-    --warn-on-others --no-upgrade-test "$work"/out/zirkova_*_"$arch".deb 2>&1 \
-    | tail -n 25
-((PIPESTATUS[0] == 0)) || { echo "piuparts failed"; return 1; }
+    --warn-on-others --no-upgrade-test "$work"/out/zirkova_*_"$arch".deb >"$work/piuparts.log" 2>&1 \
+    || { tail -n 60 "$work/piuparts.log"; echo "piuparts failed"; return 1; }
+grep -E ' (INFO|WARNING|ERROR): ' "$work/piuparts.log"
 
-echo "== autopkgtest in a test bed of its own"
+# A chroot of its own, not this machine: autopkgtest's unshare test bed would need
+# subordinate ids for root, which this machine need not have. Its mounts and processes
+# end with the namespace.
+echo "== autopkgtest in a test bed of its own, a fresh $release chroot"
 mmdebstrap --variant=apt --quiet --architectures="$arch" \
     --aptopt='Acquire::Check-Valid-Until "false"' \
-    "$release" "$work/testbed.tar" ${ZIRKOVA_MIRROR:+"$ZIRKOVA_MIRROR"}
-unshare --mount --propagation private autopkgtest --output-dir="$work/autopkgtest" "$work"/out/zirkova_*_"$arch".deb "$work"/out/zirkova_*.dsc \
-    -- unshare --release "$release" --arch "$arch" --tarball "$work/testbed.tar" --prefix "$work/" 2>&1 | tail -n 25
-((PIPESTATUS[0] == 0)) || { echo "autopkgtest failed"; return 1; }
+    "$release" "$work/testbed" ${ZIRKOVA_MIRROR:+"$ZIRKOVA_MIRROR"}
+unshare --mount --propagation private --pid --fork --mount-proc --kill-child bash -euo pipefail -s -- \
+    "$work" "$arch" >"$work/autopkgtest.log" 2>&1 <<'TESTBED' || { tail -n 60 "$work/autopkgtest.log"; echo "autopkgtest failed"; return 1; }
+work=$1 arch=$2 bed=$1/testbed
+mount -t proc proc "$bed/proc"
+mount --rbind /dev "$bed/dev"
+mount -t tmpfs -o mode=1777 tmpfs "$bed/tmp"
+cp /etc/resolv.conf "$bed/etc/resolv.conf"
+printf '#!/bin/sh\nexit 101\n' >"$bed/usr/sbin/policy-rc.d"
+chmod 755 "$bed/usr/sbin/policy-rc.d"
+autopkgtest --output-dir="$work/autopkgtest" "$work"/out/zirkova_*_"$arch".deb "$work"/out/zirkova_*.dsc \
+    -- chroot "$bed"
+TESTBED
+cat "$work/autopkgtest/summary"
 echo "piuparts and autopkgtest passed"
 }
 main "$@"

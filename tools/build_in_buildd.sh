@@ -83,7 +83,7 @@ keep_downloads() {
 }
 trap keep_downloads EXIT
 mmdebstrap --variant=buildd --quiet --architectures="$arch" \
-    --aptopt='Acquire::Check-Valid-Until "false"' \
+    --aptopt='Acquire::Check-Valid-Until "false"' --dpkgopt=force-unsafe-io \
     --aptopt='APT::Keep-Downloaded-Packages "true"' \
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && { find '$cache' -maxdepth 1 -name '*.deb' -exec cp -l -t \"\$1/var/cache/apt/archives\" {} + 2>/dev/null || find '$cache' -maxdepth 1 -name '*.deb' -exec cp -t \"\$1/var/cache/apt/archives\" {} +; }" \
     --skip=essential/unlink --skip=cleanup/apt/cache --skip=cleanup/apt/lists \

@@ -94,8 +94,11 @@ keep_downloads() {
     return 0
 }
 trap keep_downloads EXIT
+# The chroot is thrown away: dpkg need not wait for each file to reach the disk, nor
+# man-db index the manuals, which under emulation take minutes.
 mmdebstrap --variant=apt --quiet --include=git,sudo --architectures="$arch" \
-    --aptopt='Acquire::Check-Valid-Until "false"' \
+    --aptopt='Acquire::Check-Valid-Until "false"' --dpkgopt=force-unsafe-io \
+    --customize-hook='chroot "$1" sh -c "! command -v debconf-set-selections >/dev/null || echo man-db man-db/auto-update boolean false | debconf-set-selections"' \
     --aptopt='APT::Keep-Downloaded-Packages "true"' \
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && { find '$cache' -maxdepth 1 -name '*.deb' -exec cp -l -t \"\$1/var/cache/apt/archives\" {} + 2>/dev/null || find '$cache' -maxdepth 1 -name '*.deb' -exec cp -t \"\$1/var/cache/apt/archives\" {} +; }" \
     --skip=essential/unlink --skip=cleanup/apt/cache \

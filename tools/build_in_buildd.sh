@@ -147,7 +147,7 @@ grep -E ' (INFO|WARNING|ERROR): ' "$work/piuparts.log"
 # subordinate ids for root, which this machine need not have. Its mounts and processes
 # end with the namespace.
 echo "== autopkgtest in a test bed of its own, a fresh $release chroot"
-mmdebstrap --variant=apt --quiet --architectures="$arch" \
+mmdebstrap --variant=apt --quiet --architectures="$arch" --skip=cleanup/apt/lists \
     --aptopt='Acquire::Check-Valid-Until "false"' \
     "$release" "$work/testbed" ${ZIRKOVA_MIRROR:+"$ZIRKOVA_MIRROR"}
 unshare --mount --propagation private --pid --fork --mount-proc --kill-child bash -euo pipefail -s -- \

@@ -165,5 +165,6 @@ TESTBED
 cat "$work/autopkgtest/summary"
 echo "piuparts and autopkgtest passed"
 }
-main "$@"
-exit
+# On one line: bash reads on from the file after main returns, and the file may have
+# changed by then.
+main "$@"; exit

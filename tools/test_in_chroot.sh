@@ -155,5 +155,6 @@ status=$?
 set -e
 exit "$status"
 }
-main "$@"
-exit
+# On one line: bash reads on from the file after main returns, and the file may have
+# changed by then.
+main "$@"; exit

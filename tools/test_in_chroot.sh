@@ -144,7 +144,7 @@ if [[ $as_user == true ]]; then
     # Written in by hand: the chroot has no useradd, which nothing here installs.
     echo "$user:x:1000:1000::/home/$user:/bin/bash" >>"$root/etc/passwd"
     echo "$user:x:1000:" >>"$root/etc/group"
-    echo "$user:*:20000::::::" >>"$root/etc/shadow"
+    [[ ! -e $root/etc/shadow ]] || echo "$user:*:20000::::::" >>"$root/etc/shadow"
     install -d -o 1000 -g 1000 -m 755 "$root/home/$user"
     chroot "$root" chown -R "$user:" /src/zirkova
 fi

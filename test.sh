@@ -3,19 +3,24 @@
 # SPDX-License-Identifier: MIT
 # Sets up what is missing, builds, and runs every test: once as shipped, then once
 # more built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, with
-# the entry reader's fuzzer.
+# the entry reader's fuzzer. With --release, only the first.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install_packages.sh --tests
 jobs=$(nproc)
 
 echo "Building in build/"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+started=$SECONDS
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZIRKOVA_BENCHMARK=ON >/dev/null
 cmake --build build --parallel "$jobs" >/dev/null
+echo "Built in $((SECONDS - started)) s"
 ctest --test-dir build --output-on-failure --parallel 4
+[[ "${1:-}" != --release ]] || exit 0
 
 echo "Building in build-sanitize/, with the sanitizers"
+started=$SECONDS
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZIRKOVA_SANITIZE=ON >/dev/null
+    -DZIRKOVA_SANITIZE=ON -DZIRKOVA_BENCHMARK=ON >/dev/null
 cmake --build build-sanitize --parallel "$jobs" >/dev/null
+echo "Built in $((SECONDS - started)) s"
 ctest --test-dir build-sanitize --output-on-failure --parallel 4

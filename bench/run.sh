@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_packages.sh --tests
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZIRKOVA_BENCHMARK=ON >/dev/null
 cmake --build build --parallel "$(nproc)" >/dev/null
 
 rounds=${ROUNDS:-5}

@@ -13,17 +13,22 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QFontDatabase>
 #include <QPixmap>
+#include <QRawFont>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 class tst_Scene : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void pointer_data();
     void pointer();
     void picture_data();
@@ -101,7 +106,103 @@ QString differences(const QImage &actual, const QImage &expected)
             .arg(box.left()).arg(box.right()).arg(box.top()).arg(box.bottom());
 }
 
+// Whether any installed font has `symbol`, asked of each font alone, not through the
+// fallbacks of one.
+bool installed_font_has(char32_t symbol)
+{
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(), [symbol](const QString &family) {
+        return QRawFont::fromFont(QFont(family)).supportsCharacter(symbol);
+    });
+}
+
+bool differ_in_column(const QImage &a, const QImage &b, int x)
+{
+    for (int y = 0; y < a.height(); ++y)
+        if (a.pixel(x, y) != b.pixel(x, y))
+            return true;
+    return false;
+}
+
+bool equal_from_column(const QImage &a, const QImage &b, int from)
+{
+    for (int x = from; x < a.width(); ++x)
+        if (differ_in_column(a, b, x))
+            return false;
+    return true;
+}
+
+// The columns where `actual` differs from `background`, cut at the first gap of more
+// than 2 columns: the symbol, then the letters after the space.
+struct Columns
+{
+    int first = -1, symbol_end = -1, letters = -1, last = -1;
+};
+Columns written_columns(const QImage &actual, const QImage &background)
+{
+    Columns c;
+    int gap = 0;
+    for (int x = 0; x < actual.width(); ++x) {
+        if (!differ_in_column(actual, background, x)) {
+            ++gap;
+            continue;
+        }
+        if (c.first < 0)
+            c.first = x;
+        else if (c.letters < 0 && gap > 2) {
+            c.symbol_end = c.last + 1;
+            c.letters = x;
+        }
+        c.last = x;
+        gap = 0;
+    }
+    return c;
+}
+
+// Where the text after the symbol starts, its pen position at a 64th of a pixel, found
+// by drawing it until it matches `actual` right of the symbol; nothing if no place does.
+std::optional<double> letters_start(const QImage &actual, const QImage &background,
+                                    const QString &letters, const QFont &font, int top,
+                                    const Columns &c)
+{
+    // From the first inked column back to the pen, as drawn at pen 0.
+    QImage probe(700, 550, QImage::Format_RGB32);
+    probe.fill(Qt::white);
+    const QImage at_zero = written(probe, letters, font, -260);
+    const double pen_at_zero = 350 - QFontMetricsF(font, &probe).horizontalAdvance(letters) / 2;
+    const int ink_at_zero = ink(at_zero, top, 549).left();
+    const double guess = c.letters - (ink_at_zero - pen_at_zero);
+    for (int step = -96; step <= 96; ++step) {
+        const double pen = guess + step / 64.0;
+        // written() centres its text; moved so that it starts at `pen`.
+        QImage shifted = background;
+        QPainter painter(&shifted);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(pen, 275 + 260 - QFontMetricsF(font, &probe).descent()), letters);
+        painter.end();
+        if (equal_from_column(band(actual, top, 549), band(shifted, top, 549), c.symbol_end))
+            return pen;
+    }
+    return std::nullopt;
+}
+
+bool fonts_have_symbols = false;
+
 } // namespace
+
+// Which case this run is: with or without a font for the symbols, as its name says.
+void tst_Scene::initTestCase()
+{
+    fonts_have_symbols = installed_font_has(0x2705) && installed_font_has(0x274C);
+    const QString fonts = qEnvironmentVariable("ZIRKOVA_FONTS");
+    if (fonts == QLatin1String("without_emoji"))
+        QVERIFY2(!installed_font_has(0x2705) && !installed_font_has(0x274C),
+                 "a font with the check mark or the cross is still there");
+    qInfo("%s", fonts_have_symbols ? "a font has the symbols" : "no font has the symbols: the game draws them");
+}
 
 void tst_Scene::pointer_data()
 {
@@ -246,9 +347,26 @@ void tst_Scene::show_message()
     const QImage after = render(scene);
     QCOMPARE(after.copy(rest), before.copy(rest));
     const QImage actual = band(after, top, 549);
-    const QImage expected = band(written(picture, message, described("Arial", 15, "bold"), -260), top, 549);
-    QVERIFY(expected != band(picture, top, 549));
-    QVERIFY2(actual == expected, qPrintable(differences(actual, expected)));
+    const QFont font = described("Arial", 15, "bold");
+    const bool drawn_symbol = (message.startsWith(QChar(0x2705)) || message.startsWith(QChar(0x274C)))
+            && !fonts_have_symbols;
+    if (!drawn_symbol) {
+        const QImage expected = band(written(picture, message, font, -260), top, 549);
+        QVERIFY(expected != band(picture, top, 549));
+        QVERIFY2(actual == expected, qPrintable(differences(actual, expected)));
+        return;
+    }
+    // The game draws the symbol as it likes; the letters after it are the font's, and
+    // the whole line, symbol and letters, is centred.
+    const QImage background = band(picture, top, 549);
+    const Columns c = written_columns(actual, background);
+    QVERIFY2(c.letters > c.first && c.first > 0, qPrintable(QStringLiteral("written from %1, letters from %2")
+                                                             .arg(c.first).arg(c.letters)));
+    const QString letters = message.mid(1);
+    const std::optional<double> pen = letters_start(after, picture, letters, font, top, c);
+    QVERIFY2(pen.has_value(), "the letters after the symbol are not the font's, at any place");
+    QVERIFY2(std::abs(c.first + c.last + 1 - 700) <= 4,
+             qPrintable(QStringLiteral("written from %1 to %2").arg(c.first).arg(c.last)));
 }
 
 // Each message is spoken once as it appears, a repeated one too, and a tool that walks

@@ -12,11 +12,13 @@ lean=()
 if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils imagemagick python3
                clang dpkg-dev build-essential debhelper lintian autopkgtest reuse appstream man-db
-               desktop-file-utils valgrind binutils dbus-daemon libglib2.0-bin at-spi2-core mount
+               desktop-file-utils binutils dbus-daemon libglib2.0-bin at-spi2-core mount
                # the end-to-end driver: its runner, the X protocol, pictures, processes
                python3-pytest python3-xlib python3-pil python3-psutil
                # themes the question's complaint is measured in
                adwaita-qt6 qt6ct)
+    # The benchmark's instruction counter, which Debian 13 does not build for riscv64.
+    [[ $(dpkg --print-architecture) == riscv64 ]] || packages+=(valgrind)
     # The screen reader, without the sound stack and voices it recommends.
     lean=(orca speech-dispatcher
           # the desktops the game is played on end to end, and the Wayland plugin

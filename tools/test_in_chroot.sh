@@ -4,14 +4,18 @@
 #
 # Runs ./test.sh in a fresh Debian chroot of the release named, as a new user of that
 # release would on a fresh machine with a clone: the chroot has what mmdebstrap's
-# "apt" variant gives, git and the tools to add a user, and test.sh installs the
-# rest. A copy of this tree goes in, what git does not ignore; the chroot is made
-# anew on each run and removed after it. Needs root.
-#   tools/test_in_chroot.sh [--user] RELEASE [COMMAND...]
+# "apt" variant gives, git and sudo, and test.sh installs the rest. A copy of this
+# tree goes in, what git does not ignore; the chroot is made anew on each run and
+# removed after it. Needs root.
+#   tools/test_in_chroot.sh [--user] [--arch ARCH] RELEASE [COMMAND...]
 # RELEASE is a suite or codename: trixie, unstable, bookworm. COMMAND, run in the
 # tree by bash, is ./test.sh unless given.
 # With --user the packages are installed as root first, and test.sh then runs as an
 # ordinary user, for whom the package test skips.
+# With --arch, a chroot of that Debian architecture (i386, s390x, arm64...); one this
+# machine cannot run natively runs under qemu-user (apt-get install qemu-user-static
+# binfmt-support), where the end-to-end tests' own deadlines are stretched by
+# ZIRKOVA_E2E_TIME_SCALE (6 unless set).
 # ZIRKOVA_CHROOT_DIR is where chroots are made (/var/tmp); the packages downloaded are
 # kept for the next run in ZIRKOVA_DEB_CACHE (/var/cache/zirkova-chroot/RELEASE),
 # which is made again when it is missing. ZIRKOVA_MIRROR is the Debian mirror; by
@@ -21,9 +25,21 @@ set -euo pipefail
 # disturb a run.
 main() {
 
-as_user=false
-if [[ "${1:-}" == --user ]]; then as_user=true; shift; fi
-[[ $# -ge 1 ]] || { echo "usage: $0 [--user] RELEASE [COMMAND...]" >&2; exit 2; }
+as_user=false arch=$(dpkg --print-architecture)
+while [[ "${1:-}" == --* ]]; do
+    case $1 in
+        --user) as_user=true; shift ;;
+        --arch) arch=$2; shift 2 ;;
+        *) echo "$0: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+[[ $# -ge 1 ]] || { echo "usage: $0 [--user] [--arch ARCH] RELEASE [COMMAND...]" >&2; exit 2; }
+# Emulated, the harness is several times slower than the game it waits for.
+time_scale=${ZIRKOVA_E2E_TIME_SCALE:-1}
+native=$(dpkg --print-architecture)
+if [[ $arch != "$native" && "$native $arch" != "amd64 i386" && "$native $arch" != "arm64 armhf" ]]; then
+    time_scale=${ZIRKOVA_E2E_TIME_SCALE:-6}
+fi
 release=$1
 shift
 command=${*:-./test.sh}
@@ -39,7 +55,7 @@ if [[ -z "${ZIRKOVA_MIRROR:-}" ]]; then
 fi
 cache=${ZIRKOVA_DEB_CACHE:-/var/cache/zirkova-chroot/$release}
 mkdir -p "$cache" "${ZIRKOVA_CHROOT_DIR:-/var/tmp}"
-root=$(mktemp -d "${ZIRKOVA_CHROOT_DIR:-/var/tmp}/zirkova-$release.XXXXXX")
+root=$(mktemp -d "${ZIRKOVA_CHROOT_DIR:-/var/tmp}/zirkova-$release-$arch.XXXXXX")
 
 # Whether any process, in any mount namespace, still has something mounted under the
 # chroot. Deleting a chroot with the host's /dev bound inside deletes the host's /dev.
@@ -61,10 +77,10 @@ trap remove_root EXIT
 # only its own processes, as on a machine of its own. Ending unshare ends them all.
 set +e
 unshare --mount --propagation private --pid --fork --mount-proc --kill-child bash -euo pipefail -s -- \
-    "$release" "$root" "$cache" "$source_dir" "$as_user" "$ZIRKOVA_MIRROR" "$command" <<'INSIDE'
-release=$1 root=$2 cache=$3 source_dir=$4 as_user=$5 mirror=$6 command=$7
+    "$release" "$root" "$cache" "$source_dir" "$as_user" "$ZIRKOVA_MIRROR" "$command" "$arch" "$time_scale" <<'INSIDE'
+release=$1 root=$2 cache=$3 source_dir=$4 as_user=$5 mirror=$6 command=$7 arch=$8 time_scale=$9
 
-echo "== Making a $release chroot in $root"
+echo "== Making a $release $arch chroot in $root"
 started=$SECONDS
 # The mirrors these machines reach may be frozen snapshots, whose Release files have
 # expired; the chroot is thrown away after this one run. The packages cached are
@@ -78,8 +94,11 @@ keep_downloads() {
     return 0
 }
 trap keep_downloads EXIT
-mmdebstrap --variant=apt --quiet --include=git,passwd \
-    --aptopt='Acquire::Check-Valid-Until "false"' \
+# The chroot is thrown away: dpkg need not wait for each file to reach the disk, nor
+# man-db index the manuals, which under emulation take minutes.
+mmdebstrap --variant=apt --quiet --include=git,sudo --architectures="$arch" \
+    --aptopt='Acquire::Check-Valid-Until "false"' --dpkgopt=force-unsafe-io \
+    --customize-hook='chroot "$1" sh -c "! command -v debconf-set-selections >/dev/null || echo man-db man-db/auto-update boolean false | debconf-set-selections"' \
     --aptopt='APT::Keep-Downloaded-Packages "true"' \
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && { find '$cache' -maxdepth 1 -name '*.deb' -exec cp -l -t \"\$1/var/cache/apt/archives\" {} + 2>/dev/null || find '$cache' -maxdepth 1 -name '*.deb' -exec cp -t \"\$1/var/cache/apt/archives\" {} +; }" \
     --skip=essential/unlink --skip=cleanup/apt/cache \
@@ -115,14 +134,18 @@ fi | tar -C "$root/src/zirkova" -xf -
 # chroots too. $1 is the user.
 run_in_tree() {
     chroot --userspec="$1:$1" "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        LANG=C.UTF-8 TERM=dumb OMP_NUM_THREADS="${ZIRKOVA_JOBS:-4}" HOME="$(chroot "$root" getent passwd "$1" | cut -d: -f6)" \
+        LANG=C.UTF-8 TERM=dumb OMP_NUM_THREADS="${ZIRKOVA_JOBS:-4}" ZIRKOVA_E2E_TIME_SCALE="$time_scale" HOME="$(chroot "$root" getent passwd "$1" | cut -d: -f6)" \
         bash -c "cd /src/zirkova && $2"
 }
 user=root
 if [[ $as_user == true ]]; then
     chroot "$root" /src/zirkova/tools/install_packages.sh --tests
     user=player
-    chroot "$root" useradd --create-home --shell /bin/bash "$user"
+    # Written in by hand: the chroot has no useradd, which nothing here installs.
+    echo "$user:x:1000:1000::/home/$user:/bin/bash" >>"$root/etc/passwd"
+    echo "$user:x:1000:" >>"$root/etc/group"
+    [[ ! -e $root/etc/shadow ]] || echo "$user:*:20000::::::" >>"$root/etc/shadow"
+    install -d -o 1000 -g 1000 -m 755 "$root/home/$user"
     chroot "$root" chown -R "$user:" /src/zirkova
 fi
 run_in_tree "$user" 'git init -q && git add -A'
@@ -132,5 +155,6 @@ status=$?
 set -e
 exit "$status"
 }
-main "$@"
-exit
+# On one line: bash reads on from the file after main returns, and the file may have
+# changed by then.
+main "$@"; exit

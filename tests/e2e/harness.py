@@ -77,6 +77,10 @@ from Xlib.protocol import event as xevent, rq
 
 TIME_SCALE = float(os.environ.get("ZIRKOVA_E2E_TIME_SCALE") or 1)
 
+# Pillow 12 (unstable) has only unsafe_eval, Pillow 9 (Debian 12) only eval, in the
+# same form; the expressions are the harness's own.
+_image_math = getattr(ImageMath, "unsafe_eval", None) or ImageMath.eval
+
 # How often a condition is looked at again; looks that take a screenshot take longer.
 POLL = 0.02
 
@@ -612,8 +616,33 @@ def differing_pixels(a, b, fuzz):
     the root mean square of their channels."""
     assert a.size == b.size, f"{a.size} against {b.size}"
     r, g, b = ImageChops.difference(a.convert("RGB"), b.convert("RGB")).split()
-    over = ImageMath.eval("(r * r + g * g + b * b) > limit", r=r, g=g, b=b, limit=int(3 * (fuzz * 255) ** 2))
+    over = _image_math("(r * r + g * g + b * b) > limit", r=r, g=g, b=b, limit=int(3 * (fuzz * 255) ** 2))
     return over.convert("L").histogram()[1]
+
+
+# The symbols that open the win and the try-again messages.
+SYMBOLS = ("\u2705", "\u274c")
+
+
+def _ink_columns(image, background):
+    """How dark each column of image is against background: the sum, over its rows,
+    of how far each pixel is from the background's, 0 to 1."""
+    difference = ImageChops.difference(image, background).convert("L")
+    width, height = difference.size
+    data = difference.load()
+    return [sum(data[x, y] for y in range(height)) / 255 for x in range(width)]
+
+
+def _profile_distance(mine, theirs):
+    """The least sum of differences between two columns' ink profiles, theirs moved by
+    any of -1 to 1 pixel in sixteenths, read between its columns."""
+    def at(x):
+        left = math.floor(x)
+        part = x - left
+        value = lambda i: theirs[i] if 0 <= i < len(theirs) else 0
+        return value(left) * (1 - part) + value(left + 1) * part
+
+    return min(sum(abs(mine[x] - at(x - k / 16)) for x in range(len(mine))) for k in range(-16, 17))
 
 
 def intensity(pixel):
@@ -635,8 +664,12 @@ class TextDrawer:
         if key not in self.drawn:
             self.folder.mkdir(parents=True, exist_ok=True)
             out = self.folder / f"drawn-{hashlib.md5(repr(key).encode()).hexdigest()[:16]}.png"
+            # Qt wants a runtime folder; without one it makes its own in /tmp, to stay.
+            runtime = self.folder / "runtime"
+            runtime.mkdir(mode=0o700, exist_ok=True)
             done = subprocess.run([str(self.tool), text, family, str(points), style, str(y), str(out)],
-                                  env={**os.environ, **(env or {})}, capture_output=True, timeout=slack(30))
+                                  env={**os.environ, "XDG_RUNTIME_DIR": str(runtime), **(env or {})},
+                                  capture_output=True, timeout=slack(30))
             assert done.returncode == 0, f"cannot draw '{text}': {done.stderr.decode()}"
             with Image.open(out) as image:
                 self.drawn[key] = image.convert("RGB")
@@ -811,7 +844,34 @@ class Game:
         return differing_pixels(self.scene_shot(top, bottom), drawn, 0.10) <= 10
 
     def message_says(self, text):
+        if text[:1] in SYMBOLS and self.font_env.get("FONTCONFIG_FILE"):
+            return self._says_after_own_symbol(text)
         return self.shows_text(text, "Arial", 15, "bold", -260, *MESSAGE_ROWS)
+
+    def _says_after_own_symbol(self, text):
+        """Where no font has the symbol, the game draws one of its own, as it likes: the
+        line says text when it is centred and, after the symbol and a gap, holds the
+        font's letters: as wide as drawn, and as dark column for column, wherever
+        within a pixel they fall. (In-process, the scene's test compares them pixel
+        for pixel; here the screen's rounding may differ.)"""
+        background = Image.new("RGB", (SCENE_W, MESSAGE_ROWS[1] - MESSAGE_ROWS[0]), "white")
+        seen = _ink_columns(self.scene_shot(*MESSAGE_ROWS), background)
+        drawn = self.drawer.draw(text[2:], "Arial", 15, "bold", -260, self.font_env)
+        letters = _ink_columns(drawn.crop((0, MESSAGE_ROWS[0], SCENE_W, MESSAGE_ROWS[1])), background)
+        inked = [x for x, ink in enumerate(seen) if ink]
+        if not inked or abs(inked[0] + inked[-1] + 1 - SCENE_W) > 4:
+            return False
+        # The symbol ends at the first gap of more than 2 columns.
+        gap = next((x for x in range(inked[0], inked[-1]) if not any(seen[x:x + 3])), None)
+        drawn_inked = [x for x, ink in enumerate(letters) if ink]
+        if gap is None or not drawn_inked:
+            return False
+        first = next(x for x in range(gap, SCENE_W) if seen[x])
+        if abs((inked[-1] - first) - (drawn_inked[-1] - drawn_inked[0])) > 1:
+            return False
+        mine = seen[first - 2:inked[-1] + 3]
+        theirs = letters[drawn_inked[0] - 2:drawn_inked[-1] + 3]
+        return _profile_distance(mine, theirs) <= 0.15 * sum(theirs)
 
     def expect_message(self, text, seconds):
         wait_for(lambda: self.message_says(text), seconds, f"the message line does not say '{text}'")

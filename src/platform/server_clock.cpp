@@ -65,7 +65,10 @@ bool ServerClock::mark(QWindow *window)
 
 bool ServerClock::before_mark(const QInputEvent &event) const
 {
-    if (!marking_)
+    // With a screen reader on, Qt first asks the reader whether it wants each key and
+    // then hands on a copy without its time. Such a key can only be taken as the
+    // order of handling says: pressed while the question was open.
+    if (!marking_ || event.timestamp() == 0)
         return false;
     if (!marked_)
         return true;

@@ -30,7 +30,8 @@ public:
     // reached the server. False where the display has no such clock.
     bool mark(QWindow *window);
     // Whether `event` was made before the last mark. Until the server's answer is in,
-    // every event is: the server sends its events in the order it makes them.
+    // every event is: the server sends its events in the order it makes them. An event
+    // that carries no time, as a key handed on by a screen reader, never is.
     bool before_mark(const QInputEvent &event) const;
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override;

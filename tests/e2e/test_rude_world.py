@@ -189,17 +189,33 @@ ENVIRONMENTS = [
      r"zirkova: cannot use the display \(a scale factor of -1; the game needs one of 0\.01 or more\)"),
     ("a stack of 64 KiB", {}, ["prlimit", "--stack=65536"],
      r"zirkova: cannot start \(the stack is limited to 64 KiB; the game needs 256 KiB, see ulimit -s\)"),
-    # Too little address space for Qt's threads: which one fails first varies.
-    ("120 MB of address space", {}, ["prlimit", "--as=120000000"],
-     r"zirkova: cannot (start|go on) \((QThread::start: Thread creation error \(.+\)|out of memory)\)"),
 ]
+
+
+# Just too little address space, whatever this release's libraries take: from a
+# limit under which the game plays, 5 MB less at a time, the first at which it cannot
+# is told in one line, a thread or the memory that could not be had. (Far less stops
+# the system's loader or Qt's plugin loading before the game can say anything.)
+def test_too_little_memory(bare_display, start_game, processes, zirkova):
+    if sanitized(zirkova):
+        pytest.skip("AddressSanitizer needs more address space than any such limit")
+    for megabytes in range(200, 60, -5):
+        game = start_game(bare_display, argv=["prlimit", f"--as={megabytes * 1000000}", "--", str(zirkova)])
+        harness.wait_for(lambda: not game.running() or bare_display.windows_of(game.pid), 20,
+                         f"with {megabytes} MB the game neither ended nor showed a window")
+        if game.running():
+            processes.stop(game.process)
+            continue
+        said = game.expect_one_line_and_1(
+            r"^zirkova: cannot (start|go on) \((QThread::start: Thread creation error \(.+\)|out of memory)\)$")
+        print(f"{megabytes} MB: {said}")
+        return
+    pytest.fail("the game played with every limit down to 65 MB")
 
 
 @pytest.mark.parametrize("env, argv, line", [e[1:] for e in ENVIRONMENTS], ids=[e[0] for e in ENVIRONMENTS])
 def test_no_window_to_be_had(bare_display, start_game, zirkova, env, argv, line):
     if argv[:1] == ["prlimit"]:
-        if "--as" in argv[1] and sanitized(zirkova):
-            pytest.skip("AddressSanitizer needs more address space than any such limit")
         command = argv + ["--", str(zirkova)]
     else:
         command = [str(zirkova)] + argv

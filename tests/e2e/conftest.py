@@ -180,6 +180,10 @@ def start_game(request, processes, zirkova, picture_folder, session_bus, runtime
         outputs = tmp_path / f"game{len(games) + 1}"
         outputs.mkdir()
         environment = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        # A desktop session's locale is UTF-8; in the C locale Qt 6.11 says on standard
+        # error that it takes C.UTF-8 instead.
+        if not any(os.environ.get(name) for name in ("LC_ALL", "LC_CTYPE", "LANG")):
+            environment["LANG"] = "C.UTF-8"
         environment.update({"XDG_RUNTIME_DIR": str(runtime_dir), "DBUS_SESSION_BUS_ADDRESS": session_bus})
         if server is not None:
             environment.update(server.env())

@@ -221,7 +221,7 @@ void tst_Accessibility::end_rests_on_the_message_data()
 
 // Once the game is over, the focus rests on the message line as readers find it, with
 // the last message, so that where-am-I and braille give it; nothing of the question is
-// left focused.
+// left focused, and the notification that told the message is left alone.
 void tst_Accessibility::end_rests_on_the_message()
 {
     QFETCH(QString, last);
@@ -237,6 +237,9 @@ void tst_Accessibility::end_rests_on_the_message()
     QCOMPARE(told->role(), QAccessible::StaticText);
     QCOMPARE(told->text(QAccessible::Name), found);
     QVERIFY(told->state().focused);
+    // Not inside a notification: readers would tell the message as one once more.
+    for (QAccessibleInterface *up = told->parent(); up; up = up->parent())
+        QVERIFY(up->role() != QAccessible::Notification);
     QVERIFY(!scene.window().findChild<QuestionPanel *>() || !scene.window().findChild<QuestionPanel *>()->isVisible());
 }
 

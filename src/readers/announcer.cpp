@@ -21,6 +21,10 @@ constexpr char role_property[] = "zirkova_accessible_role";
 constexpr char words_name[] = "zirkova_announced_words";
 constexpr char dialog_announcer_name[] = "zirkova_dialog_announcer";
 
+// Where the announcer lies: readers take objects this far from the screen's origin for
+// off the screen, and leave them out of a review.
+constexpr QRect out_of_review(-30000, -30000, 640, 80);
+
 QAccessibleInterface *interface_with_role(const QString &, QObject *object)
 {
     if (!object->isWidgetType())
@@ -69,6 +73,7 @@ QLabel *words_of(const QWidget *announcer)
 void make_announcer(QWidget *widget)
 {
     give_role(widget, QAccessible::Notification);
+    widget->setGeometry(out_of_review);
     auto *words = new Unpainted(widget);
     words->setObjectName(QLatin1String(words_name));
     words->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -83,18 +88,7 @@ void hold_text(QWidget *announcer, const QString &text)
 {
     QLabel *words = words_of(announcer);
     words->setText(text);
-    // Readers that review the screen place the words where the announcer is.
     words->setGeometry(announcer->rect());
-}
-
-QString held_text(const QWidget *announcer)
-{
-    return words_of(announcer)->text();
-}
-
-void focus_held_text(QWidget *announcer)
-{
-    words_of(announcer)->setFocus(Qt::OtherFocusReason);
 }
 
 void renew_for_readers(QWidget *widget)
@@ -117,12 +111,13 @@ void announce(QWidget *announcer, const QString &text)
     announcer->show();
 }
 
-void add_text_for_readers(QWidget *parent, const QString &text, const QRect &where)
+QLabel *add_text_for_readers(QWidget *parent, const QString &text, const QRect &where)
 {
     auto *label = new Unpainted(parent);
     label->setText(text);
     label->setGeometry(where);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
 }
 
 QWidget *announcer_for(QWidget *dialog)

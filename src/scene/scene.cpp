@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QTimer>
 
@@ -27,10 +28,10 @@ namespace {
 
 // Where-am-I on the question's field gives what the message line says, the lives left
 // among it, while the question covers the scene; readers say it as the question opens.
-void remind(QuestionPanel *question, const QWidget *announcer)
+void remind(QuestionPanel *question, const QLabel *message_line)
 {
     if (question)
-        question->set_reminder(held_text(announcer));
+        question->set_reminder(message_line->text());
 }
 
 } // namespace
@@ -57,12 +58,12 @@ Scene::Scene(const QImage &picture)
 
     // For screen readers, which find no text in a drawing: the window's name, as the
     // dialog's, since the program sets no title; the title and the message line as
-    // text where `pen` and `r` draw them. The message line is the announcer.
+    // text where `pen` and `r` draw them. Each message is told by the announcer.
     make_frame(s.get());
     s->setAccessibleName(QStringLiteral("Zirkova"));
     add_text_for_readers(s.get(), QStringLiteral("ZIRKOVA"), QRect(0, 0, scene_size.width(), 80));
+    message_line_ = add_text_for_readers(s.get(), hint, QRect(0, scene_size.height() - 80, scene_size.width(), 80));
     make_announcer(announcer_);
-    announcer_->setGeometry(0, scene_size.height() - 80, scene_size.width(), 80);
     announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
     hold_text(announcer_, hint);
 
@@ -94,7 +95,7 @@ void Scene::build_dialog()
     if (dialog_)
         return;
     dialog_ = new QuestionPanel(s.get(), question_band);
-    remind(dialog_, announcer_);
+    remind(dialog_, message_line_);
     dialog_->ensurePolished();
     dialog_->adjustSize();
     // Drawing it once, off screen, fills the caches its first showing would fill.
@@ -148,8 +149,10 @@ void Scene::show_message(const QString &text)
 {
     r->clear();
     r->write(text, style_message);
-    announce(announcer_, spoken_form(text));
-    remind(dialog_, announcer_);
+    const QString spoken = spoken_form(text);
+    message_line_->setText(spoken);
+    announce(announcer_, spoken);
+    remind(dialog_, message_line_);
 }
 
 std::unique_ptr<Scene> set_up_scene()
@@ -164,7 +167,7 @@ std::unique_ptr<Scene> set_up_scene()
 
 void Scene::focus_message_line()
 {
-    focus_held_text(announcer_);
+    message_line_->setFocus(Qt::OtherFocusReason);
 }
 
 void run_until_closed(Scene &scene)

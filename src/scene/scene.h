@@ -14,6 +14,7 @@ class SceneWindow;
 class DrawingCursor;
 class QuestionPanel;
 class QImage;
+class QLabel;
 class QWidget;
 
 // The window with its title, pointer and message line: what the game is played on.
@@ -41,6 +42,7 @@ private:
     DrawingCursor *t; // the pointer
     DrawingCursor *r; // the message line
     QWidget *announcer_; // tells screen readers what the message line shows
+    QLabel *message_line_; // the message line as screen readers review it
     std::unique_ptr<Alarm> alarm_;
     QuestionPanel *dialog_ = nullptr; // built ahead of the first question; owned by `s`
     bool open_ = true;

@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include <QString>
+
 class QLabel;
 class QRect;
-class QString;
 class QWidget;
 
 // Screen readers speak a change of text only where the player's focus is, and the
@@ -54,5 +55,6 @@ void make_frame(QWidget *window);
 
 // Text that screen readers find at `where` in `parent`, reviewing the screen, where the
 // scene draws it; it draws nothing itself. It can take the focus, so that where-am-I and
-// braille give it.
-QLabel *add_text_for_readers(QWidget *parent, const QString &text, const QRect &where);
+// braille give it. With a `name`, readers take the text for that, and review the words.
+QLabel *add_text_for_readers(QWidget *parent, const QString &text, const QRect &where,
+                             const QString &name = QString());

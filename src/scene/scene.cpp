@@ -61,10 +61,11 @@ Scene::Scene(const QImage &picture)
     // text where `pen` and `r` draw them. Each message is told by the announcer.
     make_frame(s.get());
     s->setAccessibleName(QStringLiteral("Zirkova"));
-    // The title's text starts a pixel above the window: readers that review the
-    // window's own name as a line at its top then read the title first, as the player
-    // sees it.
-    add_text_for_readers(s.get(), QStringLiteral("ZIRKOVA"), QRect(0, -1, scene_size.width(), 81));
+    // The title is the window's name in capitals, and named so: readers that review a
+    // named window give its name a line of its own unless something in it has the same
+    // name, and the title would no longer be the top line.
+    add_text_for_readers(s.get(), QStringLiteral("ZIRKOVA"), QRect(0, 0, scene_size.width(), 80),
+                         QStringLiteral("Zirkova"));
     message_line_ = add_text_for_readers(s.get(), hint, QRect(0, scene_size.height() - 80, scene_size.width(), 80));
     make_announcer(announcer_);
     announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);

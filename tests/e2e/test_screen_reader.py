@@ -514,8 +514,11 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
     for text, shown in player.told:
         assert orca.told(text) == 1, f"'{text}' was told {orca.told(text)} times: {orca.utterances()}"
         assert orca.listed().count(text) == 1, orca.listed()
-        moments = [m for m in events.moments("showing", "notification", shown - 1) if m <= shown + 1]
-        assert moments, f"no notification went out near '{text}' appearing"
+        # The recorder asks each new object's role as it reads its first event, which on
+        # a busy machine can leave it behind the game: it is waited for.
+        moments = harness.wait_for(
+            lambda: [m for m in events.moments("showing", "notification", shown - 1) if m <= shown + 1], 10,
+            f"no notification went out near '{text}' appearing")
         late = min(moments, key=lambda m: abs(m - shown)) - shown
         print(f"'{text}': told {late * 1000:+.0f} ms after the screen showed it")
         # Nested, sway shows the game's frame on the X display a compositing later: the
@@ -528,8 +531,8 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
         print(f"the secret angle told {told[1] - told[0]:.3f} s after 'Better luck next time!'")
         assert abs(told[1] - told[0] - 1.5) <= 0.1, f"the secret angle told {told[1] - told[0]:.3f} s after"
     for n, shown in enumerate(player.openings):
-        focus = [m for m in events.moments("focused", "text", shown - 1) if m <= shown + 1]
-        assert focus, f"question {n + 1}: no focus went to its field"
+        focus = harness.wait_for(lambda: [m for m in events.moments("focused", "text", shown - 1) if m <= shown + 1],
+                                 10, f"question {n + 1}: no focus went to its field")
         late = min(focus, key=lambda m: abs(m - shown)) - shown
         print(f"question {n + 1}: its field's focus {late * 1000:+.0f} ms after the panel appeared")
         assert abs(late) <= 0.5, f"question {n + 1}: focus {late * 1000:+.0f} ms after the panel appeared"

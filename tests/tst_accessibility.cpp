@@ -52,8 +52,11 @@ QStringList texts_at(SceneWindow &window, QPoint point)
     for (int i = 0; i < frame->childCount(); ++i) {
         QAccessibleInterface *child = frame->child(i);
         for (QAccessibleInterface *text : {child, child->childCount() ? child->child(0) : nullptr})
-            if (text && text->role() == QAccessible::StaticText && text->rect().contains(on_screen))
-                found << text->text(QAccessible::Name);
+            if (text && text->role() == QAccessible::StaticText && text->rect().contains(on_screen)) {
+                // Readers review a text's words where it has them, its name otherwise.
+                QAccessibleTextInterface *words = text->textInterface();
+                found << (words ? words->text(0, words->characterCount()) : text->text(QAccessible::Name));
+            }
     }
     return found;
 }
@@ -71,6 +74,13 @@ void tst_Accessibility::window_is_a_named_frame()
     QCOMPARE(frame->role(), QAccessible::Window);
     QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Zirkova"));
     QCOMPARE(scene.window().windowTitle(), QString());
+    // Readers that review a named window give the name a line of its own at the top,
+    // above the title, unless something in it has that name: the title has.
+    QStringList named;
+    for (int i = 0; i < frame->childCount(); ++i)
+        if (frame->child(i)->text(QAccessible::Name) == QStringLiteral("Zirkova") && !frame->child(i)->state().invisible)
+            named << QString::number(frame->child(i)->role());
+    QCOMPARE(named, QStringList{QString::number(QAccessible::StaticText)});
 }
 
 // Reviewing the screen, a reader finds the title where it stands on y = 220 and the
@@ -226,7 +236,7 @@ void tst_Accessibility::end_rests_on_the_message_data()
 
 // Once the game is over, the focus rests on the message line as readers find it, with
 // the last message, so that where-am-I and braille give it; nothing of the question is
-// left focused.
+// left focused, and the notification that told the message is left alone.
 void tst_Accessibility::end_rests_on_the_message()
 {
     QFETCH(QString, last);
@@ -242,6 +252,9 @@ void tst_Accessibility::end_rests_on_the_message()
     QCOMPARE(told->role(), QAccessible::StaticText);
     QCOMPARE(told->text(QAccessible::Name), found);
     QVERIFY(told->state().focused);
+    // Not inside a notification: readers would tell the message as one once more.
+    for (QAccessibleInterface *up = told->parent(); up; up = up->parent())
+        QVERIFY(up->role() != QAccessible::Notification);
     QVERIFY(!scene.window().findChild<QuestionPanel *>() || !scene.window().findChild<QuestionPanel *>()->isVisible());
 }
 

@@ -21,10 +21,65 @@ constexpr char role_property[] = "zirkova_accessible_role";
 constexpr char words_name[] = "zirkova_announced_words";
 constexpr char dialog_announcer_name[] = "zirkova_dialog_announcer";
 
+// Where the announcer lies: readers take objects this far from the screen's origin for
+// off the screen, and leave them out of a review.
+constexpr QRect out_of_review(-30000, -30000, 640, 80);
+
+constexpr char text_name_property[] = "zirkova_text_name";
+
+// A text for readers with a name of its own besides the words it shows: readers review
+// the words, and take the name for what the text is.
+class NamedText : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit NamedText(QLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->property(text_name_property).toString();
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return words().mid(start, end - start); }
+    int characterCount() const override { return int(words().size()); }
+    // The words are drawn by the scene, not here: each character stands for the whole
+    // place where they are.
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint &) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+private:
+    QString words() const { return static_cast<QLabel *>(widget())->text(); }
+};
+
 QAccessibleInterface *interface_with_role(const QString &, QObject *object)
 {
     if (!object->isWidgetType())
         return nullptr;
+    if (object->property(text_name_property).isValid())
+        if (auto *label = qobject_cast<QLabel *>(object))
+            return new NamedText(label);
     const QVariant role = object->property(role_property);
     if (!role.isValid())
         return nullptr;
@@ -69,6 +124,7 @@ QLabel *words_of(const QWidget *announcer)
 void make_announcer(QWidget *widget)
 {
     give_role(widget, QAccessible::Notification);
+    widget->setGeometry(out_of_review);
     auto *words = new Unpainted(widget);
     words->setObjectName(QLatin1String(words_name));
     words->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -83,18 +139,7 @@ void hold_text(QWidget *announcer, const QString &text)
 {
     QLabel *words = words_of(announcer);
     words->setText(text);
-    // Readers that review the screen place the words where the announcer is.
     words->setGeometry(announcer->rect());
-}
-
-QString held_text(const QWidget *announcer)
-{
-    return words_of(announcer)->text();
-}
-
-void focus_held_text(QWidget *announcer)
-{
-    words_of(announcer)->setFocus(Qt::OtherFocusReason);
 }
 
 void renew_for_readers(QWidget *widget)
@@ -117,12 +162,23 @@ void announce(QWidget *announcer, const QString &text)
     announcer->show();
 }
 
-void add_text_for_readers(QWidget *parent, const QString &text, const QRect &where)
+QLabel *add_text_for_readers(QWidget *parent, const QString &text, const QRect &where, const QString &name)
 {
+    // Qt keeps factories only once the application exists, which any widget implies.
+    static const bool installed = (QAccessible::installFactory(interface_with_role), true);
+    Q_UNUSED(installed);
     auto *label = new Unpainted(parent);
+    if (!name.isEmpty()) {
+        label->setProperty(text_name_property, name);
+        // Built already, as it was added to its parent, when a reader listens.
+        if (QAccessible::isActive())
+            if (QAccessibleInterface *built = QAccessible::queryAccessibleInterface(label))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(built));
+    }
     label->setText(text);
     label->setGeometry(where);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
 }
 
 QWidget *announcer_for(QWidget *dialog)

@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include <QString>
+
+class QLabel;
 class QRect;
-class QString;
 class QWidget;
 
 // Screen readers speak a change of text only where the player's focus is, and the
@@ -15,6 +17,12 @@ class QWidget;
 // show it in braille and keep it in their list of notifications. So the announcer holds
 // a label with the words, which is for readers only and draws nothing; the announcer
 // itself has no accessible name, or readers would leave that label out as a repeat.
+//
+// The announcer lies far outside the window, where readers reviewing the screen do not
+// look: what the player reviews is the text drawn on the screen, which has objects of
+// its own (add_text_for_readers), and would be read twice with the announcer's words
+// beside it. Nor is the announcer anything to put the focus in: readers that speak the
+// ancestors of what gets the focus would tell its words as a notification once more.
 
 // Gives `widget` the accessible role of a notification and its label.
 void make_announcer(QWidget *widget);
@@ -26,13 +34,6 @@ void announce(QWidget *announcer, const QString &text);
 // Gives the announcer `text` to hold without telling anyone, as a screen reader finds
 // it when it looks.
 void hold_text(QWidget *announcer, const QString &text);
-
-// What the announcer holds.
-QString held_text(const QWidget *announcer);
-
-// Moves the focus to what the announcer holds: where-am-I and braille then give it, and
-// whatever takes the focus next, a question, is a change that readers tell.
-void focus_held_text(QWidget *announcer);
 
 // The announcer for what `dialog` says, made on first use. It is not inside the dialog:
 // readers that speak a notification with the labels of the dialog around it would then
@@ -53,5 +54,7 @@ void renew_for_readers(QWidget *widget);
 void make_frame(QWidget *window);
 
 // Text that screen readers find at `where` in `parent`, reviewing the screen, where the
-// scene draws it; it draws nothing itself.
-void add_text_for_readers(QWidget *parent, const QString &text, const QRect &where);
+// scene draws it; it draws nothing itself. It can take the focus, so that where-am-I and
+// braille give it. With a `name`, readers take the text for that, and review the words.
+QLabel *add_text_for_readers(QWidget *parent, const QString &text, const QRect &where,
+                             const QString &name = QString());

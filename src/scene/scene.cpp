@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
@@ -32,10 +33,10 @@ namespace {
 
 // Where-am-I on the question's field gives what the message line says, the lives left
 // among it, while the question covers the scene; readers say it as the question opens.
-void remind(QuestionPanel *question, const QWidget *announcer)
+void remind(QuestionPanel *question, const QLabel *message_line)
 {
     if (question)
-        question->set_reminder(held_text(announcer));
+        question->set_reminder(message_line->text());
 }
 
 } // namespace
@@ -63,12 +64,16 @@ Scene::Scene(const QImage &picture)
 
     // For screen readers, which find no text in a drawing: the window's name, as the
     // dialog's, since the program sets no title; the title and the message line as
-    // text where `pen` and `r` draw them. The message line is the announcer.
+    // text where `pen` and `r` draw them. Each message is told by the announcer.
     make_frame(s.get());
     s->setAccessibleName(QStringLiteral("Zirkova"));
-    add_text_for_readers(s.get(), QStringLiteral("ZIRKOVA"), QRect(0, 0, scene_size.width(), 80));
+    // The title is the window's name in capitals, and named so: readers that review a
+    // named window give its name a line of its own unless something in it has the same
+    // name, and the title would no longer be the top line.
+    add_text_for_readers(s.get(), QStringLiteral("ZIRKOVA"), QRect(0, 0, scene_size.width(), 80),
+                         QStringLiteral("Zirkova"));
+    message_line_ = add_text_for_readers(s.get(), hint, QRect(0, scene_size.height() - 80, scene_size.width(), 80));
     make_announcer(announcer_);
-    announcer_->setGeometry(0, scene_size.height() - 80, scene_size.width(), 80);
     announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
     hold_text(announcer_, hint);
 
@@ -102,7 +107,7 @@ void Scene::build_question()
     question_ = new QuestionPanel(s.get(), question_band);
     question_->set_clock({[this] { clock_->mark(s->windowHandle()); },
                           [this](const QInputEvent &key) { return clock_->before_mark(key); }});
-    remind(question_, announcer_);
+    remind(question_, message_line_);
     question_->ensurePolished();
     question_->adjustSize();
     // Drawing it once, off screen, fills the caches its first showing would fill.
@@ -180,8 +185,10 @@ void Scene::show_message(const QString &text)
 {
     r->clear();
     r->write(text, style_message);
-    announce(announcer_, spoken_form(text));
-    remind(question_, announcer_);
+    const QString spoken = spoken_form(text);
+    message_line_->setText(spoken);
+    announce(announcer_, spoken);
+    remind(question_, message_line_);
 }
 
 std::unique_ptr<Scene> set_up_scene()
@@ -196,7 +203,7 @@ std::unique_ptr<Scene> set_up_scene()
 
 void Scene::focus_message_line()
 {
-    focus_held_text(announcer_);
+    message_line_->setFocus(Qt::OtherFocusReason);
 }
 
 void run_until_closed(Scene &scene)

@@ -16,6 +16,7 @@ class SceneWindow;
 class DrawingCursor;
 class QuestionPanel;
 class QImage;
+class QLabel;
 class QWidget;
 class ServerClock;
 
@@ -44,6 +45,7 @@ private:
     DrawingCursor *t; // the pointer
     DrawingCursor *r; // the message line
     QWidget *announcer_; // tells screen readers what the message line shows
+    QLabel *message_line_; // the message line as screen readers review it
     std::unique_ptr<Alarm> alarm_;
     std::unique_ptr<ServerClock> clock_; // when each question came on screen
     QuestionPanel *question_ = nullptr; // built ahead of the first question; owned by `s`

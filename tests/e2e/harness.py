@@ -49,6 +49,8 @@ The game
                              .wait_exit_measured(s) (status, peak MiB), .peak_memory()
     TextDrawer               the texts as the game is described to write them, drawn
                              by the tests' own draw_text tool, once per text
+    image_eval(expression, **images)  Pillow's image arithmetic on channel images,
+                             under the name each release of Pillow gives it
     differing_pixels(a, b, fuzz)  how many pixels of two PIL images differ by more than
                              fuzz (0 to 1, the root mean square of the channels)
     intensity(pixel)         0 to 1, as the eye weighs the channels
@@ -75,11 +77,11 @@ from Xlib import Xutil
 from Xlib.ext import randr, xtest
 from Xlib.protocol import event as xevent, rq
 
-TIME_SCALE = float(os.environ.get("ZIRKOVA_E2E_TIME_SCALE") or 1)
+# Pillow 10.3 renamed its string-evaluating image arithmetic, and 12 removed the old
+# name; the expression's form is the same under both.
+image_eval = getattr(ImageMath, "unsafe_eval", None) or ImageMath.eval
 
-# Pillow 12 (unstable) has only unsafe_eval, Pillow 9 (Debian 12) only eval, in the
-# same form; the expressions are the harness's own.
-_image_math = getattr(ImageMath, "unsafe_eval", None) or ImageMath.eval
+TIME_SCALE = float(os.environ.get("ZIRKOVA_E2E_TIME_SCALE") or 1)
 
 # How often a condition is looked at again; looks that take a screenshot take longer.
 POLL = 0.02
@@ -616,7 +618,7 @@ def differing_pixels(a, b, fuzz):
     the root mean square of their channels."""
     assert a.size == b.size, f"{a.size} against {b.size}"
     r, g, b = ImageChops.difference(a.convert("RGB"), b.convert("RGB")).split()
-    over = _image_math("(r * r + g * g + b * b) > limit", r=r, g=g, b=b, limit=int(3 * (fuzz * 255) ** 2))
+    over = image_eval("(r * r + g * g + b * b) > limit", r=r, g=g, b=b, limit=int(3 * (fuzz * 255) ** 2))
     return over.convert("L").histogram()[1]
 
 

@@ -23,7 +23,7 @@ import pytest
 from PIL import Image, ImageChops, ImageDraw
 
 import desktop_sessions as sessions
-from harness import Timeout, _image_math, differing_pixels, intensity, never_for, slack, wait_for
+from harness import Timeout, differing_pixels, image_eval, intensity, never_for, slack, wait_for
 
 # The scene in its own pixels (0, 0 at the top left): its size, the pointer's pivot,
 # the scale around it that the question must leave clear, the message line's rows at
@@ -125,7 +125,7 @@ class Player:
         ax, ay, aw, ah = self.session.work_area()
         r, g, b = shot.crop((ax, ay, ax + aw, ay + ah)).split()
         # Within 20 % of magenta.
-        marks = _image_math("((255 - r) * (255 - r) + g * g + (255 - b) * (255 - b)) < 7803", r=r, g=g, b=b)
+        marks = image_eval("((255 - r) * (255 - r) + g * g + (255 - b) * (255 - b)) < 7803", r=r, g=g, b=b)
         box = marks.convert("L").getbbox()
         if not box:
             return None

@@ -18,6 +18,7 @@ too: Orca 48 and later take an object of a new program for one of the last progr
 which they hold to be dead, for a minute after it ended, and say nothing of it.
 """
 
+import concurrent.futures
 import json
 import os
 import re
@@ -95,6 +96,8 @@ class Events:
              "type='signal',interface='org.a11y.atspi.Event.Object',member='StateChanged'"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
         self.roles = {}
+        self.roles_lock = threading.Lock()
+        self.asking = concurrent.futures.ThreadPoolExecutor(max_workers=8)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -115,26 +118,31 @@ class Events:
                 head = None
                 if detail not in ("showing", "focused") or value != "int32 1":
                     continue
-                # Asked at once: the game renews some of its objects, and an old one
-                # no longer answers.
-                role = self.role(sender, path)
+                # Asked at once, beside the reading: the game renews some of its
+                # objects, and an old one no longer answers; asked one after another,
+                # the questions would fall behind on a busy machine.
+                role = self.asking.submit(self.role, sender, path)
                 with self.lock:
                     self.events.append((moment, detail, role))
 
     def role(self, sender, path):
-        if (sender, path) not in self.roles:
-            said = subprocess.run(
-                ["gdbus", "call", "--address", self.address, "--dest", sender, "--object-path", path,
-                 "--method", "org.a11y.atspi.Accessible.GetRoleName"], capture_output=True, text=True)
-            self.roles[(sender, path)] = said.stdout.strip().strip("(),'") if said.returncode == 0 else None
-        return self.roles[(sender, path)]
+        with self.roles_lock:
+            if (sender, path) in self.roles:
+                return self.roles[(sender, path)]
+        said = subprocess.run(
+            ["gdbus", "call", "--address", self.address, "--dest", sender, "--object-path", path,
+             "--method", "org.a11y.atspi.Accessible.GetRoleName"], capture_output=True, text=True)
+        role = said.stdout.strip().strip("(),'") if said.returncode == 0 else None
+        with self.roles_lock:
+            # An object renewed since keeps the role it was first found with.
+            return self.roles.setdefault((sender, path), role)
 
     def moments(self, detail, role, since):
         """When objects of role came to have detail ("showing", "focused"), since a
         wall-clock moment."""
         with self.lock:
             events = list(self.events)
-        return [e[0] for e in events if e[0] >= since and e[1] == detail and e[2] == role]
+        return [e[0] for e in events if e[0] >= since and e[1] == detail and e[2].result() == role]
 
 
 class Orca:
@@ -233,6 +241,7 @@ def reader(processes, session_bus, tmp_path, runtime_dir):
 
     start.events = events
     yield start
+    events.asking.shutdown(wait=True)
     for orca in orcas:
         orca.out.close()
 
@@ -514,8 +523,11 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
     for text, shown in player.told:
         assert orca.told(text) == 1, f"'{text}' was told {orca.told(text)} times: {orca.utterances()}"
         assert orca.listed().count(text) == 1, orca.listed()
-        moments = [m for m in events.moments("showing", "notification", shown - 1) if m <= shown + 1]
-        assert moments, f"no notification went out near '{text}' appearing"
+        # The recorder asks each new object's role as it reads its first event, which on
+        # a busy machine can leave it behind the game: it is waited for.
+        moments = harness.wait_for(
+            lambda: [m for m in events.moments("showing", "notification", shown - 1) if m <= shown + 1], 10,
+            f"no notification went out near '{text}' appearing")
         late = min(moments, key=lambda m: abs(m - shown)) - shown
         print(f"'{text}': told {late * 1000:+.0f} ms after the screen showed it")
         # Nested, sway shows the game's frame on the X display a compositing later: the
@@ -528,8 +540,8 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
         print(f"the secret angle told {told[1] - told[0]:.3f} s after 'Better luck next time!'")
         assert abs(told[1] - told[0] - 1.5) <= 0.1, f"the secret angle told {told[1] - told[0]:.3f} s after"
     for n, shown in enumerate(player.openings):
-        focus = [m for m in events.moments("focused", "text", shown - 1) if m <= shown + 1]
-        assert focus, f"question {n + 1}: no focus went to its field"
+        focus = harness.wait_for(lambda: [m for m in events.moments("focused", "text", shown - 1) if m <= shown + 1],
+                                 10, f"question {n + 1}: no focus went to its field")
         late = min(focus, key=lambda m: abs(m - shown)) - shown
         print(f"question {n + 1}: its field's focus {late * 1000:+.0f} ms after the panel appeared")
         assert abs(late) <= 0.5, f"question {n + 1}: focus {late * 1000:+.0f} ms after the panel appeared"

@@ -15,14 +15,12 @@
 #include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QRect>
-#include <QRegion>
 #include <QTimer>
 #include <QWindow>
 
@@ -137,23 +135,13 @@ void Scene::set_pointer_heading(double heading)
     t->set_heading(heading);
     // On screen now, not when the event loop next runs: the sweep's timing depends on it.
     s->repaint(t->footprint());
-    QBackingStore *store = s->backingStore();
-    if (!s->isVisible()) {
-        // Nothing was drawn.
-    } else if (store && QGuiApplication::platformName() == QLatin1String("xcb")
-        && !s->windowHandle()->format().hasAlpha()) {
-        // Under X11 the window's pixels are handed over in shared memory, which the
-        // server reads when it gets to the request: starting the next paint makes Qt
-        // wait for the server to have done so (a round trip), so the step is on the
-        // server when this returns, and the next step's paint has nothing left to wait
-        // for. Without shared memory the pixels travel in the request itself. Only an
-        // opaque window's pixels are left as they are by starting a paint.
-        store->beginPaint(QRegion(s->rect()));
-        store->endPaint();
-    } else {
-        // Elsewhere, a round trip to the display server all the same.
+    // A round trip to the display server: it answers once it has carried out every
+    // request before it, the step's pixels among them, so the step is on the server
+    // when this returns. (Starting the backing store's next paint would wait for the
+    // server as well, but crashes in Qt when the window is not yet exposed, as on a
+    // machine too busy to have mapped it by the first step.)
+    if (s->isVisible())
         QGuiApplication::sync();
-    }
     drawn_at_ = Alarm::Clock::now();
 }
 

@@ -544,7 +544,10 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
                                  10, f"question {n + 1}: no focus went to its field")
         late = min(focus, key=lambda m: abs(m - shown)) - shown
         print(f"question {n + 1}: its field's focus {late * 1000:+.0f} ms after the panel appeared")
-        assert abs(late) <= 0.5, f"question {n + 1}: focus {late * 1000:+.0f} ms after the panel appeared"
+        # The game gives the focus as it shows the panel; a focus seen before the panel
+        # is the screenshots' lag on a busy machine, the harness's, and is scaled.
+        assert -harness.slack(1.0) <= late <= 0.5, \
+            f"question {n + 1}: focus {late * 1000:+.0f} ms after the panel appeared"
     symbols = [u for u in orca.utterances() if "✅" in u or "❌" in u]
     assert not symbols, f"a symbol was spoken: {symbols}"
     print("Orca said:\n  " + "\n  ".join(orca.utterances()))

@@ -93,7 +93,9 @@ def test_wayland_compositor_lost(wayland_player, processes, zirkova, source_dir)
     config.chmod(0o644)
     if runner:
         shutil.chown(runtime, "nobody")
-    env = ["env", "-i", "PATH=/usr/bin:/bin", f"XDG_RUNTIME_DIR={runtime}"]
+    # A desktop session's locale is UTF-8; in the C locale Qt 6.11 says on standard
+    # error that it takes C.UTF-8 instead.
+    env = ["env", "-i", "PATH=/usr/bin:/bin", f"XDG_RUNTIME_DIR={runtime}", "LANG=C.UTF-8"]
     sway = processes.start(runner + env + ["WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
                                            "WLR_RENDERER=pixman", "sway", "-c", str(config)],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -626,6 +626,20 @@ def differing_pixels(a, b, fuzz):
 SYMBOLS = ("\u2705", "\u274c")
 
 
+_has_symbol = {}
+
+
+def _a_font_has(symbol, env):
+    """Whether any font the game would find with env has symbol: a player without the
+    emoji font, as a build daemon has, sees the game's own."""
+    key = (symbol, tuple(sorted(env.items())))
+    if key not in _has_symbol:
+        found = subprocess.run(["fc-list", f":charset={ord(symbol):x}", "family"], capture_output=True,
+                               env={**os.environ, **env}, timeout=slack(30))
+        _has_symbol[key] = bool(found.stdout.strip())
+    return _has_symbol[key]
+
+
 def _ink_columns(image, background):
     """How dark each column of image is against background: the sum, over its rows,
     of how far each pixel is from the background's, 0 to 1."""
@@ -846,7 +860,7 @@ class Game:
         return differing_pixels(self.scene_shot(top, bottom), drawn, 0.10) <= 10
 
     def message_says(self, text):
-        if text[:1] in SYMBOLS and self.font_env.get("FONTCONFIG_FILE"):
+        if text[:1] in SYMBOLS and not _a_font_has(text[0], self.font_env):
             return self._says_after_own_symbol(text)
         return self.shows_text(text, "Arial", 15, "bold", -260, *MESSAGE_ROWS)
 

@@ -143,6 +143,16 @@ unshare --mount --propagation private piuparts --basetgz="$work/piuparts.tar.gz"
     || { tail -n 60 "$work/piuparts.log"; echo "piuparts failed"; return 1; }
 grep -E ' (INFO|WARNING|ERROR): ' "$work/piuparts.log"
 
+# What the failing tests said themselves, not only autopkgtest's summary.
+autopkgtest_failed() {
+    tail -n 60 "$work/autopkgtest.log"
+    local said
+    for said in "$work"/autopkgtest/*-stdout "$work"/autopkgtest/*-stderr; do
+        [[ -s "$said" ]] && { echo "== ${said##*/}"; tail -n 40 "$said"; }
+    done
+    echo "autopkgtest failed"
+}
+
 # A chroot of its own, not this machine: autopkgtest's unshare test bed would need
 # subordinate ids for root, which this machine need not have. Its mounts and processes
 # end with the namespace.
@@ -151,7 +161,7 @@ mmdebstrap --variant=apt --quiet --architectures="$arch" --skip=cleanup/apt/list
     --aptopt='Acquire::Check-Valid-Until "false"' \
     "$release" "$work/testbed" ${ZIRKOVA_MIRROR:+"$ZIRKOVA_MIRROR"}
 unshare --mount --propagation private --pid --fork --mount-proc --kill-child bash -euo pipefail -s -- \
-    "$work" "$arch" >"$work/autopkgtest.log" 2>&1 <<'TESTBED' || { tail -n 60 "$work/autopkgtest.log"; echo "autopkgtest failed"; return 1; }
+    "$work" "$arch" >"$work/autopkgtest.log" 2>&1 <<'TESTBED' || { autopkgtest_failed; return 1; }
 work=$1 arch=$2 bed=$1/testbed
 mount -t proc proc "$bed/proc"
 mount --rbind /dev "$bed/dev"

@@ -55,6 +55,14 @@ void wait_unless_first()
     std::_Exit(1);
 }
 
+// Allocates nothing, since nothing more can be had.
+[[noreturn]] void out_of_memory()
+{
+    wait_unless_first();
+    dprintf(STDERR_FILENO, "zirkova: cannot go on (out of memory)\n");
+    std::_Exit(1);
+}
+
 // Qt warns in these words whenever it finds the display gone, both where it reads the
 // display's events and before the display library's own report, which would add a
 // line or two of its own and end the program. So the warning is where the game tells
@@ -67,6 +75,10 @@ void watch_messages(QtMsgType type, const QMessageLogContext &context, const QSt
         stop("lost the display", text);
     if (text.contains(QLatin1String("Thread creation error")))
         stop("cannot go on", text);
+    // Qt only warns where the memory for the window's pixels was refused, then paints
+    // nothing and warns again at every paint.
+    if (text.contains(QLatin1String("Cannot allocate memory")))
+        out_of_memory();
     // A window destroyed by another client is gone from the server, so what Qt then
     // asks of it there is refused; the game is ending, and has nothing to add.
     if (window_destroyed && text.contains(QLatin1String("BadWindow")))
@@ -97,14 +109,6 @@ public:
         return false;
     }
 };
-
-// Allocates nothing, since nothing more can be had.
-[[noreturn]] void out_of_memory()
-{
-    wait_unless_first();
-    dprintf(STDERR_FILENO, "zirkova: cannot go on (out of memory)\n");
-    std::_Exit(1);
-}
 
 // Qt reports memory it cannot have by throwing, through code built without
 // exceptions, which ends in std::terminate.
@@ -174,8 +178,11 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
     // match with the desktop entry of the same name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIRKOVA_APP_ID));
     auto app = std::make_unique<QApplication>(argc, argv);
-    if (const QString failed = messages.containing("Thread creation error"); !failed.isEmpty())
+    if (const QString failed = messages.containing("Thread creation error"); !failed.isEmpty()) {
+        // Told where the player sees it, not where the messages were being held.
+        messages.discard();
         stop("cannot start", failed);
+    }
     messages.release();
 
     // Qt has no pixel format for fewer than 15 bits a pixel: it paints nothing there,

@@ -108,3 +108,9 @@ void HeldMessages::release()
     }
     held.clear();
 }
+
+void HeldMessages::discard()
+{
+    stop_holding();
+    held.clear();
+}

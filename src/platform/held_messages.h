@@ -33,6 +33,8 @@ public:
     QString containing(const char *sign) const;
     // Prints what was held, as it would have been, and holds nothing more.
     void release();
+    // Holds nothing more and forgets what was held, for a failure told in its own words.
+    void discard();
 
 private:
     void stop_holding();

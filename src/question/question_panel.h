@@ -85,8 +85,10 @@ private:
     QPushButton *ok_ = nullptr;
     QPushButton *cancel_ = nullptr;
     bool stacked_ = false;
-    // Below this, type is no longer read at a glance on a screen of 96 dpi.
-    static constexpr double least_type_size = 6.5;
+    // Below this, type is no longer read on a screen of 96 dpi. Reached only where the
+    // style's type runs tall, as Nimbus Sans does where it stands in for the sans
+    // serif: in DejaVu Sans the panel fits 320 x 240 at 7 points.
+    static constexpr double least_type_size = 5.5;
     std::optional<Answer> answer_;
     QEventLoop *waiting_ = nullptr; // while asking
     QPointer<QMenu> menu_; // the field's context menu, while it is open

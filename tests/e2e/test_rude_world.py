@@ -191,6 +191,10 @@ ENVIRONMENTS = [
      r"zirkova: cannot use the display \(a scale factor of -1; the game needs one of 0\.01 or more\)"),
     ("a stack of 64 KiB", {}, ["prlimit", "--stack=65536"],
      r"zirkova: cannot start \(the stack is limited to 64 KiB; the game needs 256 KiB, see ulimit -s\)"),
+    # Each thread's stack is reserved at the stack limit's size: at 100 TB, there is
+    # room for none, so Qt's first thread cannot be started.
+    ("no room for a thread", {}, ["prlimit", "--stack=100000000000000"],
+     r"zirkova: cannot start \(QThread::start: Thread creation error \(.+\)\)"),
 ]
 
 

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 class tst_QuestionPanel : public QObject
 {
@@ -378,6 +379,62 @@ QPalette qt6ct_palette(const QString &file)
     return palette;
 }
 
+// The application drawn by a theme while this lives: a style, with its own palette or
+// a qt6ct colour scheme; then Fusion and the palette before, as the other tests have.
+class Theme
+{
+public:
+    Theme(const QString &style, const QString &palette_file) : before_(QApplication::palette())
+    {
+        std::unique_ptr<QStyle> drawn_by(QStyleFactory::create(style));
+        if (!drawn_by)
+            missing_ = style + " is not installed (adwaita-qt6)";
+        else if (!palette_file.isEmpty() && !QFile::exists(palette_file))
+            missing_ = palette_file + " is not installed (qt6ct)";
+        if (!missing_.isEmpty())
+            return;
+        const QPalette palette = palette_file.isEmpty() ? drawn_by->standardPalette()
+                                                        : qt6ct_palette(palette_file);
+        QApplication::setStyle(drawn_by.release());
+        QApplication::setPalette(palette);
+    }
+    ~Theme()
+    {
+        if (!missing_.isEmpty())
+            return;
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setPalette(before_);
+    }
+    Theme(const Theme &) = delete;
+    Theme &operator=(const Theme &) = delete;
+
+    // Why the theme cannot be drawn here, or an empty text.
+    QString missing() const { return missing_; }
+
+private:
+    QPalette before_;
+    QString missing_;
+};
+
+// Of the colours counted in some pixels: the one most of them show, and the contrast
+// of the colour furthest from it.
+struct Reading
+{
+    QRgb ground;
+    double contrast;
+};
+
+Reading reading(const QHash<QRgb, int> &counts)
+{
+    Reading read{counts.isEmpty() ? 0 : counts.cbegin().key(), 1};
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(read.ground))
+            read.ground = it.key();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        read.contrast = std::max(read.contrast, contrast(it.key(), read.ground));
+    return read;
+}
+
 } // namespace
 
 void tst_QuestionPanel::complaint_reads_data()
@@ -400,15 +457,9 @@ void tst_QuestionPanel::complaint_reads()
     QFETCH(QString, style);
     QFETCH(QString, palette_file);
 
-    QStyle *drawn_by = QStyleFactory::create(style);
-    if (!drawn_by)
-        QSKIP(qPrintable(style + " is not installed (adwaita-qt6)"));
-    if (!palette_file.isEmpty() && !QFile::exists(palette_file))
-        QSKIP(qPrintable(palette_file + " is not installed (qt6ct)"));
-    const QPalette before = QApplication::palette();
-    QApplication::setStyle(drawn_by);
-    QApplication::setPalette(palette_file.isEmpty() ? drawn_by->standardPalette()
-                                                    : qt6ct_palette(palette_file));
+    const Theme theme(style, palette_file);
+    if (!theme.missing().isEmpty())
+        QSKIP(qPrintable(theme.missing()));
 
     Window open;
     QImage panel;
@@ -423,8 +474,6 @@ void tst_QuestionPanel::complaint_reads()
         }
         QTest::keyClick(open.field, Qt::Key_Escape);
     });
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setPalette(before);
 
     QVERIFY(!panel.isNull());
     QVERIFY2(QRect(0, 56, 700, 63).contains(panel_at),
@@ -435,13 +484,7 @@ void tst_QuestionPanel::complaint_reads()
     for (int y = complaint_at.top(); y <= complaint_at.bottom(); ++y)
         for (int x = complaint_at.left(); x <= complaint_at.right(); ++x)
             ++counts[panel.pixel(x, y)];
-    QRgb background = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(background))
-            background = it.key();
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(it.key(), background));
+    const auto [background, best] = reading(counts);
     QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg("the complaint")
                                      .arg(QColor(background).name()).arg(best)));
     // And the panel is not simply the window's colour behind it: it is the panel's.
@@ -461,15 +504,9 @@ void tst_QuestionPanel::selection_reads()
     QFETCH(QString, style);
     QFETCH(QString, palette_file);
 
-    QStyle *drawn_by = QStyleFactory::create(style);
-    if (!drawn_by)
-        QSKIP(qPrintable(style + " is not installed (adwaita-qt6)"));
-    if (!palette_file.isEmpty() && !QFile::exists(palette_file))
-        QSKIP(qPrintable(palette_file + " is not installed (qt6ct)"));
-    const QPalette before = QApplication::palette();
-    QApplication::setStyle(drawn_by);
-    QApplication::setPalette(palette_file.isEmpty() ? drawn_by->standardPalette()
-                                                    : qt6ct_palette(palette_file));
+    const Theme theme(style, palette_file);
+    if (!theme.missing().isEmpty())
+        QSKIP(qPrintable(theme.missing()));
 
     Window open;
     QImage field, unselected;
@@ -480,8 +517,6 @@ void tst_QuestionPanel::selection_reads()
         field = open.field->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QTest::keyClick(open.field, Qt::Key_Escape);
     });
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setPalette(before);
 
     QVERIFY(!field.isNull());
     QCOMPARE(field.size(), unselected.size());
@@ -493,13 +528,7 @@ void tst_QuestionPanel::selection_reads()
             if (field.pixel(x, y) != unselected.pixel(x, y))
                 ++counts[field.pixel(x, y)];
     QVERIFY2(!counts.isEmpty(), "the entry was not selected");
-    QRgb fill = counts.cbegin().key();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(fill))
-            fill = it.key();
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(it.key(), fill));
+    const auto [fill, best] = reading(counts);
     QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("the selected entry on %1: %2:1")
                                      .arg(QColor(fill).name()).arg(best)));
 }

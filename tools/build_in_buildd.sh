@@ -37,26 +37,9 @@ if $install_checks; then
     done
 fi
 source_dir=$(realpath "$(dirname "$0")/..")
-if [[ -z "${ZIRKOVA_MIRROR:-}" ]]; then
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    ZIRKOVA_MIRROR=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 2>/dev/null \
-        | awk -v c="$codename" '$1 == c { print $2; exit }')
-fi
-cache=${ZIRKOVA_DEB_CACHE:-/var/cache/zirkova-chroot/$release}
-mkdir -p "$cache" "${ZIRKOVA_CHROOT_DIR:-/var/tmp}"
-work=$(mktemp -d "${ZIRKOVA_CHROOT_DIR:-/var/tmp}/zirkova-buildd-$release-$arch.XXXXXX")
-
-mounted_under_work() {
-    cat /proc/[0-9]*/mountinfo 2>/dev/null | awk -v r="$work" '$5 == r || index($5, r "/") == 1' | grep -q .
-}
-remove_work() {
-    if mounted_under_work; then
-        echo "Not removing $work: something is still mounted under it" >&2
-        return 1
-    fi
-    rm -rf --one-file-system "$work"
-}
-trap remove_work EXIT
+. "$source_dir/tools/chroot_folder.sh"
+make_chroot_folder "$release" "zirkova-buildd-$release-$arch"
+work=$folder
 
 # The source package, as its maintainer would upload it.
 mkdir -p "$work/source/zirkova"

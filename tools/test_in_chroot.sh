@@ -47,29 +47,9 @@ command=${*:-./test.sh}
 command -v mmdebstrap >/dev/null || { echo "$0 needs mmdebstrap: apt-get install mmdebstrap" >&2; exit 2; }
 source_dir=$(realpath "$(dirname "$0")/..")
 
-if [[ -z "${ZIRKOVA_MIRROR:-}" ]]; then
-    # The mirror that serves this machine's own release.
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    ZIRKOVA_MIRROR=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 2>/dev/null \
-        | awk -v c="$codename" '$1 == c { print $2; exit }')
-fi
-cache=${ZIRKOVA_DEB_CACHE:-/var/cache/zirkova-chroot/$release}
-mkdir -p "$cache" "${ZIRKOVA_CHROOT_DIR:-/var/tmp}"
-root=$(mktemp -d "${ZIRKOVA_CHROOT_DIR:-/var/tmp}/zirkova-$release-$arch.XXXXXX")
-
-# Whether any process, in any mount namespace, still has something mounted under the
-# chroot. Deleting a chroot with the host's /dev bound inside deletes the host's /dev.
-mounted_under_root() {
-    cat /proc/[0-9]*/mountinfo 2>/dev/null | awk -v r="$root" '$5 == r || index($5, r "/") == 1' | grep -q .
-}
-remove_root() {
-    if mounted_under_root; then
-        echo "Not removing $root: something is still mounted under it" >&2
-        return 1
-    fi
-    rm -rf --one-file-system "$root"
-}
-trap remove_root EXIT
+. "$source_dir/tools/chroot_folder.sh"
+make_chroot_folder "$release" "zirkova-$release-$arch"
+root=$folder
 
 # Everything runs in a mount and a PID namespace of its own, which end with this
 # command: no mount made here outlives the run, nor does any process started in the

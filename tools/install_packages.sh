@@ -5,9 +5,22 @@
 # that the tests need too. Asks for nothing that is already there. Every name here is
 # one that Debian 12, Debian 13 and unstable all have; what is versioned is worked out
 # from what is installed.
+# With ZIRKOVA_NO_EMOJI_FONT=1, the emoji font is left out, and kept out where another
+# package would bring it: a machine as a build daemon's, where the game draws the
+# check mark and the cross itself.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core fonts-noto-color-emoji)
+packages=(cmake g++ make qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
+refused=()
+if [[ "${ZIRKOVA_NO_EMOJI_FONT:-}" == 1 ]]; then
+    if dpkg-query -W -f='${Status}' fonts-noto-color-emoji 2>/dev/null | grep -q 'install ok installed'; then
+        echo "ZIRKOVA_NO_EMOJI_FONT=1 asks for a machine without fonts-noto-color-emoji, which is installed" >&2
+        exit 1
+    fi
+    refused=(fonts-noto-color-emoji-)
+else
+    packages+=(fonts-noto-color-emoji)
+fi
 lean=()
 if [[ "${1:-}" == --tests ]]; then
     packages+=(xvfb xauth xdotool openbox wmctrl x11-utils imagemagick python3
@@ -47,7 +60,8 @@ install_missing() {
         exit 1
     fi
     if ! $updated; then "${sudo[@]}" apt-get update -qq; updated=true; fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${options[@]}" "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${options[@]}" "${missing[@]}" \
+        ${refused[@]+"${refused[@]}"}
 }
 
 install_missing "${packages[@]}"

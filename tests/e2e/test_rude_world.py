@@ -10,6 +10,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -176,6 +177,11 @@ def test_keys_typed_while_stopped_are_dropped(display, start_game, stop_when):
     game.close_and_expect_exit_0()
 
 
+# Each thread's stack is reserved at the stack limit's size: at this size there is
+# room for none, so Qt's first thread cannot be started. A 32-bit glibc reads a limit
+# of 4 GiB or more as none at all; the game is built for the Python that runs this.
+STACK_BEYOND_ADDRESS_SPACE = 100 * 10**12 if sys.maxsize > 2**32 else 4 * 10**9
+
 # Where Qt cannot give the player a window: each row how the game is started, and the
 # one line it must say, whole.
 ENVIRONMENTS = [
@@ -191,9 +197,7 @@ ENVIRONMENTS = [
      r"zirkova: cannot use the display \(a scale factor of -1; the game needs one of 0\.01 or more\)"),
     ("a stack of 64 KiB", {}, ["prlimit", "--stack=65536"],
      r"zirkova: cannot start \(the stack is limited to 64 KiB; the game needs 256 KiB, see ulimit -s\)"),
-    # Each thread's stack is reserved at the stack limit's size: at 100 TB, there is
-    # room for none, so Qt's first thread cannot be started.
-    ("no room for a thread", {}, ["prlimit", "--stack=100000000000000"],
+    ("no room for a thread", {}, ["prlimit", f"--stack={STACK_BEYOND_ADDRESS_SPACE}"],
      r"zirkova: cannot start \(QThread::start: Thread creation error \(.+\)\)"),
 ]
 

@@ -177,11 +177,6 @@ def test_keys_typed_while_stopped_are_dropped(display, start_game, stop_when):
     game.close_and_expect_exit_0()
 
 
-# Each thread's stack is reserved at the stack limit's size: at this size there is
-# room for none, so Qt's first thread cannot be started. A 32-bit glibc reads a limit
-# of 4 GiB or more as none at all; the game is built for the Python that runs this.
-STACK_BEYOND_ADDRESS_SPACE = 100 * 10**12 if sys.maxsize > 2**32 else 4 * 10**9
-
 # Where Qt cannot give the player a window: each row how the game is started, and the
 # one line it must say, whole.
 ENVIRONMENTS = [
@@ -197,8 +192,6 @@ ENVIRONMENTS = [
      r"zirkova: cannot use the display \(a scale factor of -1; the game needs one of 0\.01 or more\)"),
     ("a stack of 64 KiB", {}, ["prlimit", "--stack=65536"],
      r"zirkova: cannot start \(the stack is limited to 64 KiB; the game needs 256 KiB, see ulimit -s\)"),
-    ("no room for a thread", {}, ["prlimit", f"--stack={STACK_BEYOND_ADDRESS_SPACE}"],
-     r"zirkova: cannot start \(QThread::start: Thread creation error \(.+\)\)"),
 ]
 
 
@@ -239,6 +232,22 @@ def test_no_window_to_be_had(bare_display, start_game, zirkova, env, argv, line)
     said = game.expect_one_line_and_1(f"^{line}$")
     assert not bare_display.windows_of(game.pid)
     print(said)
+
+
+# Where the C library reserves each thread's stack at the stack limit's size, a limit
+# this large leaves room for none, so Qt's first thread cannot be started as the
+# display opens: told in one line, not lost among the messages held then. A 32-bit
+# glibc reads a limit of 4 GB or more as none at all; the game is built for the
+# Python that runs this. Newer C libraries reserve less, and the game plays.
+def test_no_room_for_a_thread(bare_display, start_game, processes, zirkova):
+    beyond_address_space = 100 * 10**12 if sys.maxsize > 2**32 else 4 * 10**9
+    game = start_game(bare_display, argv=["prlimit", f"--stack={beyond_address_space}", "--", str(zirkova)])
+    harness.wait_for(lambda: not game.running() or bare_display.windows_of(game.pid), 20,
+                     "the game neither ended nor showed a window")
+    if game.running():
+        processes.stop(game.process)
+        pytest.skip("this C library starts threads under any stack limit")
+    game.expect_one_line_and_1(r"^zirkova: cannot start \(QThread::start: Thread creation error \(.+\)\)$")
 
 
 # No runtime folder in the session: nothing said, and nothing left in the temporary

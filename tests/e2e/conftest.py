@@ -30,6 +30,8 @@ Fixtures
                           environment to give start_game and the text drawer; skips
                           the second where that file is missing
     text_drawer           harness.TextDrawer for the session
+    failure_logs          a list for the paths of the test's helpers' logs (Orca's),
+                          whose last 80 lines a failure shows
 
 A module whose every test was skipped ends with status 77, which ctest reports as
 skipped.
@@ -49,6 +51,7 @@ WITHOUT_EMOJI = HERE.parent / "fonts" / "without_emoji.conf"
 
 SERVERS = pytest.StashKey[list]()
 GAMES = pytest.StashKey[list]()
+LOGS = pytest.StashKey[list]()
 
 
 def pytest_addoption(parser):
@@ -101,6 +104,13 @@ def pictures(request):
 @pytest.fixture(scope="session")
 def text_drawer(request, tmp_path_factory):
     return harness.TextDrawer(_path_option(request, "draw_text"), tmp_path_factory.mktemp("drawn"))
+
+
+@pytest.fixture
+def failure_logs(request):
+    """A list for the paths of the logs (a screen reader's, say) whose ends are shown
+    when the test fails."""
+    return request.node.stash.setdefault(LOGS, [])
 
 
 @pytest.fixture
@@ -222,6 +232,12 @@ def pytest_runtest_makereport(item, call):
         text = game.stderr()
         if text:
             report.sections.append((f"the game's standard error ({game.pid})", text))
+    for log in item.stash.get(LOGS, []):
+        try:
+            lines = log.read_text(errors="replace").splitlines()
+        except OSError as failure:
+            lines = [f"not read: {failure!r}"]
+        report.sections.append((f"the end of {log}", "\n".join(lines[-80:])))
     folder = item.config.getoption("failures")
     if not folder:
         return

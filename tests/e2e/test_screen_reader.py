@@ -199,9 +199,14 @@ class Orca:
         """How many utterances hold text."""
         return sum(text in u for u in self.utterances())
 
+    def began(self, text):
+        """How many utterances begin with text: what an object's own speech says, not a
+        flat review line that holds it among others."""
+        return sum(u.startswith(text) for u in self.utterances())
+
 
 @pytest.fixture
-def reader(processes, session_bus, tmp_path, runtime_dir):
+def reader(failure_logs, processes, session_bus, tmp_path, runtime_dir):
     """start(server) -> an Orca for the next game on the X server, the screen reader
     switched on; the accessibility bus's events are recorded from the first."""
     prefix, why = namespace_prefix()
@@ -231,6 +236,7 @@ def reader(processes, session_bus, tmp_path, runtime_dir):
             processes.stop(orcas[-1].process)
         folder = tmp_path / f"orca{len(orcas) + 1}"
         folder.mkdir()
+        failure_logs.append(folder / "orca.log")
         orca = Orca(processes, prefix, {**env, **server.env()}, folder)
         orcas.append(orca)
         if not switch:
@@ -475,7 +481,7 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
             opening += 1
             # The question is told as it opens, without a key: the prompt, and from the
             # second on the lives left, once.
-            prompts = expect_said(orca, PROMPT, opening, orca.said)
+            prompts = expect_said(orca, PROMPT, opening, orca.began)
             if opening == 1:
                 assert "Zirkova dialog" in orca.utterances(), orca.utterances()
             else:

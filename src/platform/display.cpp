@@ -173,16 +173,12 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
     // missing platform plugin ends the same way, but the display is not to blame.
     HeldMessages messages("cannot open the display",
                           {{"Could not find the Qt platform plugin",
-                            "cannot start: Qt's platform plugin is missing"}});
+                            "cannot start: Qt's platform plugin is missing"},
+                           {"Thread creation error", "cannot start", true}});
     // Before any window: on Wayland it becomes the window's app id, which desktops
     // match with the desktop entry of the same name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIRKOVA_APP_ID));
     auto app = std::make_unique<QApplication>(argc, argv);
-    if (const QString failed = messages.containing("Thread creation error"); !failed.isEmpty()) {
-        // Told where the player sees it, not where the messages were being held.
-        messages.discard();
-        stop("cannot start", failed);
-    }
     messages.release();
 
     // Qt has no pixel format for fewer than 15 bits a pixel: it paints nothing there,

@@ -25,8 +25,17 @@ std::vector<HeldMessages::Cause> causes;
 QtMessageHandler previous = nullptr;
 int real_stderr = -1;
 
+[[noreturn]] void tell(const char *told, const QString &reason)
+{
+    dprintf(real_stderr, "zirkova: %s (%s)\n", told, qPrintable(reason.trimmed()));
+    std::_Exit(1);
+}
+
 void hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    for (const HeldMessages::Cause &cause : causes)
+        if (cause.at_once && text.contains(QLatin1String(cause.sign)))
+            tell(cause.failure, text);
     if (type == QtFatalMsg) {
         const char *told = failure;
         QString reason = held.empty() ? text : held.front().text;
@@ -36,8 +45,7 @@ void hold(QtMsgType type, const QMessageLogContext &context, const QString &text
                     told = cause.failure;
                     reason = message.text;
                 }
-        dprintf(real_stderr, "zirkova: %s (%s)\n", told, qPrintable(reason.trimmed()));
-        std::_Exit(1);
+        tell(told, reason);
     }
     held.push_back({type, context.category, text});
 }
@@ -90,14 +98,6 @@ QString HeldMessages::first()
     return text.trimmed().section(QLatin1Char('\n'), 0, 0);
 }
 
-QString HeldMessages::containing(const char *sign) const
-{
-    for (const Held &message : held)
-        if (message.text.contains(QLatin1String(sign)))
-            return message.text.trimmed();
-    return {};
-}
-
 void HeldMessages::release()
 {
     stop_holding();
@@ -106,11 +106,5 @@ void HeldMessages::release()
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
         qt_message_output(message.type, context, message.text);
     }
-    held.clear();
-}
-
-void HeldMessages::discard()
-{
-    stop_holding();
     held.clear();
 }

@@ -20,6 +20,9 @@ public:
     {
         const char *sign; // a part of the message that shows it
         const char *failure;
+        // Told and ended as the message comes: after it, Qt may wait for ever for
+        // what failed, such as a thread that never started.
+        bool at_once = false;
     };
 
     explicit HeldMessages(const char *failure, std::initializer_list<Cause> causes = {});
@@ -29,12 +32,8 @@ public:
 
     // The first message held, or an empty text; holds nothing more.
     QString first();
-    // The first of Qt's messages held so far that contains `sign`, or an empty text.
-    QString containing(const char *sign) const;
     // Prints what was held, as it would have been, and holds nothing more.
     void release();
-    // Holds nothing more and forgets what was held, for a failure told in its own words.
-    void discard();
 
 private:
     void stop_holding();

@@ -234,20 +234,16 @@ def test_no_window_to_be_had(bare_display, start_game, zirkova, env, argv, line)
     print(said)
 
 
-# Where the C library reserves each thread's stack at the stack limit's size, a limit
-# this large leaves room for none, so Qt's first thread cannot be started as the
-# display opens: told in one line, not lost among the messages held then. A 32-bit
-# glibc reads a limit of 4 GB or more as none at all; the game is built for the
-# Python that runs this. Newer C libraries reserve less, and the game plays.
-def test_no_room_for_a_thread(bare_display, start_game, processes, zirkova):
+# The C library reserves each thread's stack at the stack limit's size: a limit this
+# large leaves room for none, so Qt's first thread cannot be started as the display
+# opens. Told in one line, at once: Qt 6.8 would wait for ever for its D-Bus thread,
+# with no window. A 32-bit glibc reads a limit of 4 GB or more as none at all; the
+# game is built for the Python that runs this.
+def test_no_room_for_a_thread(bare_display, start_game, zirkova):
     beyond_address_space = 100 * 10**12 if sys.maxsize > 2**32 else 4 * 10**9
     game = start_game(bare_display, argv=["prlimit", f"--stack={beyond_address_space}", "--", str(zirkova)])
-    harness.wait_for(lambda: not game.running() or bare_display.windows_of(game.pid), 20,
-                     "the game neither ended nor showed a window")
-    if game.running():
-        processes.stop(game.process)
-        pytest.skip("this C library starts threads under any stack limit")
     game.expect_one_line_and_1(r"^zirkova: cannot start \(QThread::start: Thread creation error \(.+\)\)$")
+    assert not bare_display.windows_of(game.pid)
 
 
 # No runtime folder in the session: nothing said, and nothing left in the temporary

@@ -75,9 +75,9 @@ void watch_messages(QtMsgType type, const QMessageLogContext &context, const QSt
         stop("lost the display", text);
     if (text.contains(QLatin1String("Thread creation error")))
         stop("cannot go on", text);
-    // Qt only warns where the memory for the window's pixels was refused, then paints
-    // nothing and warns again at every paint.
-    if (text.contains(QLatin1String("Cannot allocate memory")))
+    // Qt only warns where memory for the window's pixels or for an image was refused,
+    // then paints nothing, or from a null image, and warns again at every paint.
+    if (text.contains(QLatin1String("Cannot allocate memory")) || text.contains(QLatin1String("out of memory")))
         out_of_memory();
     // A window destroyed by another client is gone from the server, so what Qt then
     // asks of it there is refused; the game is ending, and has nothing to add.

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -24,6 +26,21 @@ inline QString heard(QAccessibleInterface *notification)
     return words.join(QLatin1Char(' '));
 }
 
+// The notifications that readers find showing below `root`, in the order of the tree.
+inline QList<QAccessibleInterface *> showing_notifications(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> found;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (child->state().invisible)
+            continue;
+        if (child->role() == QAccessible::Notification)
+            found << child;
+        found << showing_notifications(child);
+    }
+    return found;
+}
+
 // What a screen reader would speak of the notifications shown while it lives, in order.
 // Readers speak a notification when it appears, not when its text changes; Qt tells
 // them of it as the widget is shown, which is what this watches, since no reader runs
@@ -34,14 +51,17 @@ public:
     Spoken() { QCoreApplication::instance()->installEventFilter(this); }
 
     QStringList notifications;
+    QList<QPointer<QObject>> shown; // the notifications themselves, while they last
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         if (event->type() == QEvent::Show && object->isWidgetType()) {
-            QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(object);
-            if (shown && shown->role() == QAccessible::Notification)
-                notifications << heard(shown);
+            QAccessibleInterface *told = QAccessible::queryAccessibleInterface(object);
+            if (told && told->role() == QAccessible::Notification) {
+                notifications << heard(told);
+                shown << object;
+            }
         }
         return false;
     }

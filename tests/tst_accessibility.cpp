@@ -164,15 +164,10 @@ void tst_Accessibility::complaint_is_told_outside_the_dialog()
 
     QAccessibleInterface *in_dialog = QAccessible::queryAccessibleInterface(&dialog);
     QAccessibleInterface *in_window = QAccessible::queryAccessibleInterface(&window);
-    int notifications = 0;
-    for (int i = 0; i < in_window->childCount(); ++i) {
-        if (in_window->child(i)->role() != QAccessible::Notification)
-            continue;
-        ++notifications;
-        for (QAccessibleInterface *up = in_window->child(i); up; up = up->parent())
-            QVERIFY(up != in_dialog);
-    }
-    QCOMPARE(notifications, 1);
+    const QList<QAccessibleInterface *> notifications = showing_notifications(in_window);
+    QCOMPARE(notifications.size(), 1);
+    for (QAccessibleInterface *up = notifications.first(); up; up = up->parent())
+        QVERIFY(up != in_dialog);
 }
 
 void tst_Accessibility::each_question_is_new_data()

@@ -394,9 +394,13 @@ void tst_Scene::messages_are_spoken()
 
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&scene.window());
     QStringList found;
-    for (int i = 0; i < window->childCount(); ++i)
-        if (window->child(i)->role() == QAccessible::Notification)
-            found << heard(window->child(i));
+    for (QAccessibleInterface *notification : showing_notifications(window))
+        found << heard(notification);
+    // A reader that comes late to the message before, after the next has come, still
+    // reads that message's own words.
+    QObject *before = spoken.shown.value(spoken.shown.size() - 2);
+    QVERIFY(before);
+    QCOMPARE(heard(QAccessible::queryAccessibleInterface(before)), said[said.size() - 2]);
     QCOMPARE(found, QStringList{said.last()});
 }
 

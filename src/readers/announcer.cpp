@@ -19,6 +19,7 @@ namespace {
 // The accessible role a widget is given, which Qt gives no plain widget.
 constexpr char role_property[] = "zirkova_accessible_role";
 constexpr char words_name[] = "zirkova_announced_words";
+constexpr char notification_name[] = "zirkova_notification";
 constexpr char dialog_announcer_name[] = "zirkova_dialog_announcer";
 
 // Where the announcer lies: readers take objects this far from the screen's origin for
@@ -114,20 +115,33 @@ protected:
     void paintEvent(QPaintEvent *) override {}
 };
 
-QLabel *words_of(const QWidget *announcer)
+QList<QWidget *> notifications_of(const QWidget *announcer)
 {
-    return announcer->findChild<QLabel *>(QLatin1String(words_name), Qt::FindDirectChildrenOnly);
+    return announcer->findChildren<QWidget *>(QLatin1String(notification_name), Qt::FindDirectChildrenOnly);
+}
+
+// A notification holding `text`, the announcer's newest, hidden while the announcer is.
+QWidget *add_notification(QWidget *announcer, const QString &text)
+{
+    auto *notification = new QWidget(announcer);
+    notification->setObjectName(QLatin1String(notification_name));
+    give_role(notification, QAccessible::Notification);
+    notification->setGeometry(announcer->rect());
+    notification->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *words = new Unpainted(notification);
+    words->setObjectName(QLatin1String(words_name));
+    words->setAttribute(Qt::WA_TransparentForMouseEvents);
+    words->setText(text);
+    words->setGeometry(notification->rect());
+    return notification;
 }
 
 } // namespace
 
 void make_announcer(QWidget *widget)
 {
-    give_role(widget, QAccessible::Notification);
     widget->setGeometry(out_of_review);
-    auto *words = new Unpainted(widget);
-    words->setObjectName(QLatin1String(words_name));
-    words->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void make_frame(QWidget *window)
@@ -137,9 +151,11 @@ void make_frame(QWidget *window)
 
 void hold_text(QWidget *announcer, const QString &text)
 {
-    QLabel *words = words_of(announcer);
-    words->setText(text);
-    words->setGeometry(announcer->rect());
+    const QList<QWidget *> notifications = notifications_of(announcer);
+    if (notifications.isEmpty())
+        add_notification(announcer, text);
+    else
+        notifications.last()->findChild<QLabel *>(QLatin1String(words_name))->setText(text);
 }
 
 void renew_for_readers(QWidget *widget)
@@ -156,10 +172,18 @@ void renew_for_readers(QWidget *widget)
 
 void announce(QWidget *announcer, const QString &text)
 {
-    // Readers speak a notification when it starts showing, so it is shown afresh.
-    announcer->hide();
-    hold_text(announcer, text);
+    // Readers speak a notification when it starts showing, and read its words as they
+    // come to it, on a busy machine after the next message: so each message has a
+    // notification of its own, which keeps its words. The one before stays, hidden,
+    // for a reader still reading it; those before that go.
+    const QList<QWidget *> notifications = notifications_of(announcer);
+    for (qsizetype i = 0; i + 1 < notifications.size(); ++i)
+        delete notifications[i];
+    if (!notifications.isEmpty())
+        notifications.last()->hide();
+    QWidget *notification = add_notification(announcer, text);
     announcer->show();
+    notification->show();
 }
 
 QLabel *add_text_for_readers(QWidget *parent, const QString &text, const QRect &where, const QString &name)
@@ -190,7 +214,6 @@ QWidget *announcer_for(QWidget *dialog)
     auto *announcer = new QWidget(owner);
     announcer->setObjectName(name);
     make_announcer(announcer);
-    announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
     announcer->hide();
     return announcer;
 }

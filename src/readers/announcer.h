@@ -14,9 +14,12 @@ class QWidget;
 // appears is spoken wherever it is, so messages are told through one.
 //
 // Readers take what a notification says from the labels inside it: they speak that,
-// show it in braille and keep it in their list of notifications. So the announcer holds
-// a label with the words, which is for readers only and draws nothing; the announcer
-// itself has no accessible name, or readers would leave that label out as a repeat.
+// show it in braille and keep it in their list of notifications. So each notification
+// holds a label with the words, which is for readers only and draws nothing; the
+// notification itself has no accessible name, or readers would leave that label out as
+// a repeat. Readers read the words when they come to the notification, which on a busy
+// machine can be after the next message: so the announcer holds a notification for
+// each message, which keeps its words.
 //
 // The announcer lies far outside the window, where readers reviewing the screen do not
 // look: what the player reviews is the text drawn on the screen, which has objects of
@@ -24,7 +27,7 @@ class QWidget;
 // beside it. Nor is the announcer anything to put the focus in: readers that speak the
 // ancestors of what gets the focus would tell its words as a notification once more.
 
-// Gives `widget` the accessible role of a notification and its label.
+// Makes `widget` the announcer, where the notifications are.
 void make_announcer(QWidget *widget);
 
 // Has the screen reader speak `text` once, now, even when it is the text of last time.

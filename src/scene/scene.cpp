@@ -72,7 +72,6 @@ Scene::Scene(const QImage &picture)
                          QStringLiteral("Zirkova"));
     message_line_ = add_text_for_readers(s.get(), hint, QRect(0, scene_size.height() - 80, scene_size.width(), 80));
     make_announcer(announcer_);
-    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
     hold_text(announcer_, hint);
 
     // The arrow: a base 20 units wide across the heading, the apex 10 units ahead.

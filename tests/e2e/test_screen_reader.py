@@ -126,16 +126,16 @@ class Events:
                     self.events.append((moment, detail, role))
 
     def role(self, sender, path):
-        with self.roles_lock:
-            if (sender, path) in self.roles:
-                return self.roles[(sender, path)]
+        # Asked for each event: Qt gives a new object the path of one gone before, which
+        # may have had another role. An object renewed since, which no longer answers,
+        # keeps the role it was last found with.
         said = subprocess.run(
             ["gdbus", "call", "--address", self.address, "--dest", sender, "--object-path", path,
              "--method", "org.a11y.atspi.Accessible.GetRoleName"], capture_output=True, text=True)
-        role = said.stdout.strip().strip("(),'") if said.returncode == 0 else None
         with self.roles_lock:
-            # An object renewed since keeps the role it was first found with.
-            return self.roles.setdefault((sender, path), role)
+            if said.returncode == 0:
+                self.roles[(sender, path)] = said.stdout.strip().strip("(),'")
+            return self.roles.get((sender, path))
 
     def moments(self, detail, role, since):
         """When objects of role came to have detail ("showing", "focused"), since a

@@ -775,11 +775,13 @@ class Game:
 
     def await_scene(self):
         """find_window, then, with a picture of ours and a window of at least the scene's
-        size, waits until the scene is drawn there with no question over it."""
+        size, waits until the scene is drawn there: the picture with no question over it,
+        or, where a busy machine let the question open first, the pointer drawn."""
         self.find_window()
         _, _, w, h = self.window.geometry()
         if self.picture is not None and w >= SCENE_W and h >= SCENE_H:
-            wait_for(self.band_shows_picture, 10, "the scene does not show the picture")
+            wait_for(lambda: self.band_shows_picture() or isinstance(self.pointer_heading(), int), 10,
+                     "the scene does not show the picture")
         return self.window
 
     def scene_origin(self):

@@ -120,7 +120,7 @@ QList<QWidget *> notifications_of(const QWidget *announcer)
     return announcer->findChildren<QWidget *>(QLatin1String(notification_name), Qt::FindDirectChildrenOnly);
 }
 
-// A notification holding `text`, the announcer's newest, hidden while the announcer is.
+// A notification holding `text`, the announcer's newest.
 QWidget *add_notification(QWidget *announcer, const QString &text)
 {
     auto *notification = new QWidget(announcer);
@@ -181,9 +181,10 @@ void announce(QWidget *announcer, const QString &text)
         delete notifications[i];
     if (!notifications.isEmpty())
         notifications.last()->hide();
-    QWidget *notification = add_notification(announcer, text);
+    // Shown before the new one is added, so that the new one starts showing once, when
+    // it is shown itself, not also as its announcer does.
     announcer->show();
-    notification->show();
+    add_notification(announcer, text)->show();
 }
 
 QLabel *add_text_for_readers(QWidget *parent, const QString &text, const QRect &where, const QString &name)

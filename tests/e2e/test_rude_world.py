@@ -215,8 +215,11 @@ def test_too_little_memory(bare_display, start_game, processes, zirkova):
         if status in (-signal.SIGSEGV, -signal.SIGBUS):
             print(f"{megabytes} MB: crashed in a library, by signal {-status}")
             return
+        # Or the picture blamed, where its decoder ran out first and said only that it
+        # could not read it, as the README says.
         said = game.expect_one_line_and_1(
-            r"^zirkova: cannot (start|go on) \((QThread::start: Thread creation error \(.+\)|out of memory)\)$")
+            r"^zirkova: (cannot (start|go on) \((QThread::start: Thread creation error \(.+\)|out of memory)\)"
+            r"|cannot read the picture \"angle\.png\" in .+: Unable to read image data)$")
         print(f"{megabytes} MB: {said}")
         return
     pytest.fail("the game played with every limit down to 65 MB")

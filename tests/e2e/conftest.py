@@ -18,6 +18,9 @@ Fixtures
                           with openbox on it unless told otherwise; its screen is saved
                           into --failures if the test fails
     display, bare_display a display with openbox, and one with no window manager
+    own_folders           (for every test) XDG_RUNTIME_DIR and the XDG_*_HOME folders in
+                          the test's folder, for everything it starts; returns the first
+    runtime_dir           that runtime folder
     session_bus           the address of a session bus of the test's own
     picture_folder(picture=None) -> a new folder holding angle.png: the picture given
                           (a path or a PIL image), or a plain white 700 x 550 one
@@ -173,12 +176,28 @@ def picture_folder(tmp_path):
     return make
 
 
+@pytest.fixture(autouse=True)
+def own_folders(monkeypatch, tmp_path):
+    """Every program a test starts keeps its runtime files, caches and settings in the
+    test's own folder, not in the home of whoever runs the suite. Shared, they would
+    outlive the run, and tests side by side would meet there: the accessibility bus's
+    launcher, which each session bus starts, puts its socket at one path of the
+    runtime folder, and each new one took over the last one's."""
+    # A runtime folder, as a desktop session provides; without it Qt warns on
+    # standard error.
+    runtime = tmp_path / "runtime"
+    runtime.mkdir(mode=0o700)
+    monkeypatch.setenv("XDG_RUNTIME_DIR", str(runtime))
+    for name in ("CACHE", "CONFIG", "DATA"):
+        folder = tmp_path / f"xdg-{name.lower()}"
+        folder.mkdir()
+        monkeypatch.setenv(f"XDG_{name}_HOME", str(folder))
+    return runtime
+
+
 @pytest.fixture
-def runtime_dir(tmp_path):
-    # As a desktop session provides; without it Qt warns on standard error.
-    folder = tmp_path / "runtime"
-    folder.mkdir(mode=0o700)
-    return folder
+def runtime_dir(own_folders):
+    return own_folders
 
 
 @pytest.fixture

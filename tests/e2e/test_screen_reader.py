@@ -214,10 +214,6 @@ def reader(failure_logs, processes, session_bus, tmp_path, runtime_dir):
         pytest.skip(f"no process namespace with its own /proc can be made here ({why}), "
                     "so Orca could meet another Orca of this user and refuse to start")
     env = {**os.environ, "DBUS_SESSION_BUS_ADDRESS": session_bus, "XDG_RUNTIME_DIR": str(runtime_dir)}
-    for name in ("CONFIG", "DATA", "CACHE"):
-        folder = tmp_path / name.lower()
-        folder.mkdir()
-        env[f"XDG_{name}_HOME"] = str(folder)
     env.pop("WAYLAND_DISPLAY", None)
     # The accessibility bus of Debian 12 and 13 has a ScreenReaderEnabled switch, which
     # programs read to know that a screen reader runs. Newer ones have only IsEnabled,

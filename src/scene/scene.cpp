@@ -133,7 +133,12 @@ void Scene::set_pointer_heading(double heading)
 {
     t->set_heading(heading);
     // On screen now, not when the event loop next runs: the sweep's timing depends on it.
-    s->repaint(t->footprint());
+    put_on_screen(t->footprint());
+}
+
+void Scene::put_on_screen(const QRect &part)
+{
+    s->repaint(part);
     // A round trip to the display server: it answers once it has carried out every
     // request before it, the step's pixels among them, so the step is on the server
     // when this returns. (Starting the backing store's next paint would wait for the
@@ -174,8 +179,15 @@ void Scene::show_message(const QString &text)
     r->write(text, style_message);
     const QString spoken = spoken_form(text);
     message_line_->setText(spoken);
-    announce(announcer_, spoken);
     remind(question_, message_line_);
+    // The pause after a message counts from when the player sees it, and left to the
+    // event loop the window is painted some milliseconds into the pause. The whole
+    // window: where the question was, the scene shows again, in the same frame.
+    put_on_screen(s->rect());
+    // Told once it is on the screen, so that a reader hears it as it is seen, not
+    // before: on a busy machine the paint could otherwise come a tenth of a second
+    // after the words.
+    announce(announcer_, spoken);
 }
 
 std::unique_ptr<Scene> set_up_scene()

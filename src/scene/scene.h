@@ -17,6 +17,7 @@ class DrawingCursor;
 class QuestionPanel;
 class QImage;
 class QLabel;
+class QRect;
 class QWidget;
 class ServerClock;
 
@@ -50,10 +51,12 @@ private:
     std::unique_ptr<ServerClock> clock_; // when each question came on screen
     QuestionPanel *question_ = nullptr; // built ahead of the first question; owned by `s`
     bool open_ = true;
-    // When the pointer's last step was on the server, until the pause that follows it.
+    // When the last thing drawn was on the server, until the pause that follows it.
     std::optional<std::chrono::steady_clock::time_point> drawn_at_;
 
     void build_question();
+    // Draws `part` of the window and waits until the display server has it.
+    void put_on_screen(const QRect &part);
 };
 
 // Reads "angle.png" from the working directory and shows the scene in the middle of

@@ -62,6 +62,7 @@ The fixtures built on these are in conftest.py.
 import hashlib
 import math
 import os
+import random
 import re
 import select
 import signal
@@ -238,9 +239,14 @@ def _read_line(fd, seconds, what):
 
 
 class XServer:
-    """An Xvfb of its own: it picks a free display number itself, so tests can run side
-    by side; -noreset keeps it from resetting when its first client leaves, which would
+    """An Xvfb of its own, on a display number of its own, so tests can run side by
+    side; -noreset keeps it from resetting when its first client leaves, which would
     refuse whoever comes next."""
+
+    # The numbers Xvfb is started on. Left to choose, it takes the lowest free one;
+    # the nested compositors' XWayland looks for one among the first 33 only, which a
+    # few suites side by side could fill, leaving the compositor without it.
+    NUMBERS = range(100, 30000)
 
     def __init__(self, processes, process, name, depth):
         self.processes = processes
@@ -254,20 +260,31 @@ class XServer:
 
     @classmethod
     def start(cls, processes, size="1280x1024", depth=24):
-        read, write = os.pipe()
-        try:
-            process = processes.start(
-                ["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", f"{size}x{depth}",
-                 "-nolisten", "tcp"],
-                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write)
-            write = None
-            number = _read_line(read, 10, f"Xvfb did not start at {size}x{depth}")
-        finally:
-            os.close(read)
-            if write is not None:
+        for attempt in range(20):
+            number = random.choice(cls.NUMBERS)
+            read, write = os.pipe()
+            try:
+                process = processes.start(
+                    ["Xvfb", f":{number}", "-displayfd", str(write), "-noreset", "-screen", "0",
+                     f"{size}x{depth}", "-nolisten", "tcp"],
+                    pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 os.close(write)
-        return cls(processes, process, f":{number}", depth)
+                write = None
+                # It ends at once where the number is taken: another number is tried.
+                try:
+                    number = _read_line(read, 10, f"Xvfb did not start at {size}x{depth}")
+                except Timeout:
+                    raise
+                except AssertionError:
+                    if attempt == 19:
+                        raise
+                    processes.stop(process)
+                    continue
+            finally:
+                os.close(read)
+                if write is not None:
+                    os.close(write)
+            return cls(processes, process, f":{number}", depth)
 
     def _connect(self):
         try:

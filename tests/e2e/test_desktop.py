@@ -66,9 +66,17 @@ def test_large_odd_size_shows_the_picture_pixel_for_pixel(new_display, start_gam
     picture = Image.frombytes("RGB", (700, 550), bytes(noise.getrandbits(8) for _ in range(700 * 550 * 3)))
     game = start_game(new_display(size="1600x1200"), folder=picture_folder(picture))
     window = game.find_window()
-    window.resize(1301, 1001)
-    harness.wait_for(lambda: window.geometry()[2:] == (1301, 1001), 5,
-                     f"the window manager made the window {window.geometry()[2:]}, not 1301 x 1001")
+
+    # The game centres itself once more when its frame first shows up, with the size it
+    # last knew; on a busy machine that can come after this resize and undo it, and a
+    # player would resize again.
+    def resized():
+        if window.geometry()[2:] == (1301, 1001):
+            return True
+        window.resize(1301, 1001)
+        return False
+
+    harness.wait_for(resized, 5, "the window manager did not make the window 1301 x 1001", poll=0.5)
     game.find_window()
     # The band between the title and the scale, once the question has gone.
     game.answer("Escape")

@@ -93,9 +93,13 @@ std::optional<Delays> play_once(const QString &program)
     QThread::msleep(300);
     const QImage dialog = grab(dialog_corner);
     QProcess::execute(QStringLiteral("xdotool"), {"type", "--delay", "1", "45"});
-    QProcess::execute(QStringLiteral("xdotool"), {"key", "Return"});
+    // Watched for while xdotool is still running: it ends some milliseconds after the
+    // key has gone, by when the game has answered it.
+    QProcess enter;
+    enter.start(QStringLiteral("xdotool"), {"key", "Return"});
     until([&] { return grab(dialog_corner) != dialog; }, 5000);
     const double answered = ms();
+    enter.waitForFinished();
     // Where the panel was, the window shows the scene until the next question.
     until([&] { return grab(dialog_corner) == scene_corner; }, 5000);
     until([&] { return grab(dialog_corner) != scene_corner; }, 5000);

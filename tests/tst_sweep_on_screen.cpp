@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: The Zirkova developers
 // SPDX-License-Identifier: MIT
 
-// The sweep on a real X server, a private Xvfb: when each step's 10 ms wait begins,
-// the step is already on the server. Another X client, ImageMagick's `import`, reads
+// The sweep and the messages on a real X server, a private Xvfb: when each step's
+// 10 ms wait begins, the step is already on the server, and so is a message when the
+// game goes on after it. Another X client, ImageMagick's `import`, reads
 // the screen back at that moment, while the game's thread waits for it and sends
 // the server nothing more. Exits 77, skipped, where Xvfb or `import` is missing.
 
@@ -110,6 +111,7 @@ class tst_SweepOnScreen : public QObject
 private slots:
     void each_step_is_on_the_server_data();
     void each_step_is_on_the_server();
+    void a_message_is_on_the_server();
 };
 
 void tst_SweepOnScreen::each_step_is_on_the_server_data()
@@ -154,6 +156,22 @@ void tst_SweepOnScreen::each_step_is_on_the_server()
         QVERIFY2(screen.pixel(along(before)) == white, step);
         before = heading;
     }
+}
+
+// The pause after a message counts from when it is on the screen, so it is there when
+// show_message returns, before the event loop runs again.
+void tst_SweepOnScreen::a_message_is_on_the_server()
+{
+    Scene scene(blank());
+    scene.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+    scene.show_message(QStringLiteral("(Hint: answer is a multiple of 10°)"));
+    const QImage hint = read_back(scene.window());
+    QVERIFY2(!hint.isNull(), "import could not read the screen");
+    scene.show_message(QStringLiteral("❌ Try again! Lives left: 2"));
+    const QImage message = read_back(scene.window());
+    QVERIFY2(!message.isNull(), "import could not read the screen");
+    QVERIFY2(message != hint, "the screen still shows the message before");
 }
 
 // The display is started before the application, which connects to it at once.

@@ -75,6 +75,15 @@ def namespace_prefix():
     return None, why
 
 
+def first_in_line():
+    """What runs a program ahead of every ordinary one, where this user may: the
+    recorder notes each event's moment as it reads it, and on a busy machine a
+    recorder left waiting for a processor would note the game's events late."""
+    prefix = ["chrt", "--fifo", "1"]
+    tried = subprocess.run([*prefix, "true"], capture_output=True)
+    return prefix if tried.returncode == 0 else []
+
+
 def a11y_status(bus, *arguments):
     return subprocess.run(
         ["gdbus", "call", "--address", bus, "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
@@ -92,7 +101,7 @@ class Events:
         self.events = []  # (wall-clock time, state now on, role)
         self.lock = threading.Lock()
         self.process = processes.start(
-            ["dbus-monitor", "--address", address,
+            [*first_in_line(), "dbus-monitor", "--address", address,
              "type='signal',interface='org.a11y.atspi.Event.Object',member='StateChanged'"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
         self.roles = {}

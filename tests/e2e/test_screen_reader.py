@@ -97,13 +97,19 @@ class Events:
     HEAD = re.compile(r"^signal time=([0-9.]+) sender=(\S+) .*path=([^;]+); interface=([^;]+); member=(\w+)")
 
     def __init__(self, processes, address):
-        self.address = address
         self.events = []  # (wall-clock time, state now on, role)
         self.lock = threading.Lock()
         self.process = processes.start(
             [*first_in_line(), "dbus-monitor", "--address", address,
              "type='signal',interface='org.a11y.atspi.Event.Object',member='StateChanged'"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        # One connection of this process's own, for the questions: a program per
+        # question would join and leave the bus each time, and every joining is told
+        # to every reader on it, Orca among them, which then lags behind the game.
+        from gi.repository import Gio
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
         self.roles = {}
         self.roles_lock = threading.Lock()
         self.asking = concurrent.futures.ThreadPoolExecutor(max_workers=8)
@@ -138,13 +144,20 @@ class Events:
         # Asked for each event: Qt gives a new object the path of one gone before, which
         # may have had another role. An object renewed since, which no longer answers,
         # keeps the role it was last found with.
-        said = subprocess.run(
-            ["gdbus", "call", "--address", self.address, "--dest", sender, "--object-path", path,
-             "--method", "org.a11y.atspi.Accessible.GetRoleName"], capture_output=True, text=True)
+        from gi.repository import Gio, GLib
+        try:
+            said = self.bus.call_sync(sender, path, "org.a11y.atspi.Accessible", "GetRoleName", None,
+                                      GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        except GLib.Error:
+            said = None
         with self.roles_lock:
-            if said.returncode == 0:
-                self.roles[(sender, path)] = said.stdout.strip().strip("(),'")
+            if said is not None:
+                self.roles[(sender, path)] = said
             return self.roles.get((sender, path))
+
+    def close(self):
+        self.asking.shutdown(wait=True)
+        self.bus.close_sync(None)
 
     def moments(self, detail, role, since):
         """When objects of role came to have detail ("showing", "focused"), since a
@@ -252,7 +265,7 @@ def reader(failure_logs, processes, session_bus, tmp_path, runtime_dir):
 
     start.events = events
     yield start
-    events.asking.shutdown(wait=True)
+    events.close()
     for orca in orcas:
         orca.out.close()
 

@@ -321,7 +321,9 @@ class Player:
         if sent is not None:
             print(f"'{text}': on the screen {(shown - sent) * 1000:.0f} ms after the key that brought it")
         self.game.expect_message(text, 1)
-        expect_said(self.orca, spoken, 1, self.orca.told)
+        # What Orca says of it is waited for later: Orca may lag for seconds, and the
+        # game goes on meanwhile, so waiting here would see the next question, or the
+        # secret angle, only once it was long on the screen, at the wrong moment.
         self.told.append((spoken, wall(shown)))
         return shown
 
@@ -545,7 +547,8 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
     # Every message and every refusal was told once, no more, at the moment the screen
     # showed it; the question's focus came as the panel did.
     for text, shown in player.told:
-        assert orca.told(text) == 1, f"'{text}' was told {orca.told(text)} times: {orca.utterances()}"
+        assert expect_said(orca, text, 1, orca.told) == 1, \
+            f"'{text}' was told {orca.told(text)} times: {orca.utterances()}"
         assert orca.listed().count(text) == 1, orca.listed()
         # The recorder asks each new object's role as it reads its first event, which on
         # a busy machine can leave it behind the game: it is waited for.

@@ -201,6 +201,7 @@ def _stop_tree(process):
         tree += tree[0].children(recursive=True)
     except psutil.NoSuchProcess:
         tree = []
+    stopped = {p.pid for p in tree} | {process.pid}
     for sig in (signal.SIGTERM, signal.SIGKILL):
         for p in tree:
             try:
@@ -222,6 +223,26 @@ def _stop_tree(process):
             break
     if process.poll() is None:
         process.wait()
+    _remove_displays_left(stopped)
+
+
+def _remove_displays_left(pids):
+    """A nested compositor makes its XWayland's lock file and socket itself, writing its
+    own process number in the lock; killed, it leaves both in /tmp. Those of processes
+    stopped here are removed."""
+    for lock in Path("/tmp").glob(".X*-lock"):
+        try:
+            owner = int(lock.read_bytes().strip(b"\0 \n") or 0)
+        except (OSError, ValueError):
+            continue
+        if owner not in pids or psutil.pid_exists(owner):
+            continue
+        number = lock.name[len(".X"):-len("-lock")]
+        for path in (lock, Path("/tmp/.X11-unix") / f"X{number}"):
+            try:
+                path.unlink()
+            except OSError:
+                pass
 
 
 def _read_line(fd, seconds, what):

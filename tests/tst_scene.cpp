@@ -396,12 +396,19 @@ void tst_Scene::messages_are_spoken()
     QStringList found;
     for (QAccessibleInterface *notification : showing_notifications(window))
         found << heard(notification);
-    // A reader that comes late to the message before, after the next has come, still
-    // reads that message's own words.
-    QObject *before = spoken.shown.value(spoken.shown.size() - 2);
-    QVERIFY(before);
-    QCOMPARE(heard(QAccessible::queryAccessibleInterface(before)), said[said.size() - 2]);
-    QCOMPARE(found, QStringList{said.last()});
+    // A reader that comes late to the messages before, after the next ones have come,
+    // still reads their own words, and finds them showing: readers read only words
+    // that show.
+    QCOMPARE(found, said);
+    QObject *first = spoken.shown.value(0);
+    QVERIFY(first);
+    QCOMPARE(heard(QAccessible::queryAccessibleInterface(first)), said.first());
+
+    // Only the last few are kept, however many messages come.
+    for (int i = 0; i < 20; ++i)
+        scene.show_message(QStringLiteral("Better luck next time!"));
+    QVERIFY(!spoken.shown.value(0));
+    QVERIFY(showing_notifications(window).size() < 20);
 }
 
 // Each step redraws only around the pointer; what is on screen afterwards must be

@@ -22,6 +22,10 @@ constexpr char words_name[] = "zirkova_announced_words";
 constexpr char notification_name[] = "zirkova_notification";
 constexpr char dialog_announcer_name[] = "zirkova_dialog_announcer";
 
+// How many notifications before the newest stay for a reader that lags: messages come
+// a second or more apart, but complaints as fast as the player types.
+constexpr qsizetype notifications_kept = 4;
+
 // Where the announcer lies: readers take objects this far from the screen's origin for
 // off the screen, and leave them out of a review.
 constexpr QRect out_of_review(-30000, -30000, 640, 80);
@@ -173,14 +177,12 @@ void renew_for_readers(QWidget *widget)
 void announce(QWidget *announcer, const QString &text)
 {
     // Readers speak a notification when it starts showing, and read its words as they
-    // come to it, on a busy machine after the next message: so each message has a
-    // notification of its own, which keeps its words. The one before stays, hidden,
-    // for a reader still reading it; those before that go.
+    // come to it, on a busy machine seconds later, after the next messages: so each
+    // message has a notification of its own, which keeps its words, and the last few
+    // stay showing, since readers read only the words that show. Older ones go.
     const QList<QWidget *> notifications = notifications_of(announcer);
-    for (qsizetype i = 0; i + 1 < notifications.size(); ++i)
+    for (qsizetype i = 0; i + notifications_kept < notifications.size(); ++i)
         delete notifications[i];
-    if (!notifications.isEmpty())
-        notifications.last()->hide();
     // Shown before the new one is added, so that the new one starts showing once, when
     // it is shown itself, not also as its announcer does.
     announcer->show();

@@ -18,8 +18,8 @@ class QWidget;
 // holds a label with the words, which is for readers only and draws nothing; the
 // notification itself has no accessible name, or readers would leave that label out as
 // a repeat. Readers read the words when they come to the notification, which on a busy
-// machine can be after the next message: so the announcer holds a notification for
-// each message, which keeps its words.
+// machine can be after the next messages: so the announcer holds a notification for
+// each of the last few messages, which keeps its words and stays showing.
 //
 // The announcer lies far outside the window, where readers reviewing the screen do not
 // look: what the player reviews is the text drawn on the screen, which has objects of

@@ -160,7 +160,8 @@ void tst_Accessibility::complaint_is_told_outside_the_dialog()
         QTest::keyClick(field, Qt::Key_Escape);
     });
     QCOMPARE(dialog.ask().has_value(), false);
-    QCOMPARE(spoken.notifications, QStringList{QStringLiteral("That is not a number. Please type a number from 0 to 180.")});
+    const QString not_a_number = QStringLiteral("That is not a number. Please type a number from 0 to 180.");
+    QCOMPARE(spoken.notifications, QStringList{not_a_number});
 
     QAccessibleInterface *in_dialog = QAccessible::queryAccessibleInterface(&dialog);
     QAccessibleInterface *in_window = QAccessible::queryAccessibleInterface(&window);
@@ -168,6 +169,16 @@ void tst_Accessibility::complaint_is_told_outside_the_dialog()
     QCOMPARE(notifications.size(), 1);
     for (QAccessibleInterface *up = notifications.first(); up; up = up->parent())
         QVERIFY(up != in_dialog);
+
+    // The next question's complaint is told, and the last question's is not told again.
+    QTimer::singleShot(0, &dialog, [&] {
+        QLineEdit *field = dialog.findChild<QLineEdit *>();
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    QCOMPARE(dialog.ask().has_value(), false);
+    QCOMPARE(spoken.notifications, (QStringList{not_a_number, not_a_number}));
 }
 
 void tst_Accessibility::each_question_is_new_data()

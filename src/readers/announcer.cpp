@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -146,6 +147,10 @@ void make_announcer(QWidget *widget)
 {
     widget->setGeometry(out_of_review);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Shown by name: Qt 6.8 shows a widget that was only shown with its window once
+    // more when asked to, and the notifications inside it with it, which readers would
+    // speak again.
+    widget->show();
 }
 
 void make_frame(QWidget *window)
@@ -183,6 +188,11 @@ void announce(QWidget *announcer, const QString &text)
     const QList<QWidget *> notifications = notifications_of(announcer);
     for (qsizetype i = 0; i + notifications_kept < notifications.size(); ++i)
         delete notifications[i];
+    // An announcer shown again shows its notifications again, and readers would speak
+    // each once more: those of before it was hidden are hidden first.
+    if (announcer->isHidden())
+        for (qsizetype i = std::max<qsizetype>(0, notifications.size() - notifications_kept); i < notifications.size(); ++i)
+            notifications[i]->hide();
     // Shown before the new one is added, so that the new one starts showing once, when
     // it is shown itself, not also as its announcer does.
     announcer->show();

@@ -70,8 +70,6 @@ void Alarm::ring()
     std::uint64_t expirations = 0;
     if (read(fd_, &expirations, sizeof expirations) != sizeof expirations)
         return;
-    if (Clock::now() + wake_ahead / 2 < deadline_)
-        emit waking();
     // At most wake_ahead, awake: the thread is running when the deadline comes.
     while (Clock::now() < deadline_) {
     }

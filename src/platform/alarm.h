@@ -32,14 +32,10 @@ public:
     // Rings `delay` from now.
     void set(std::chrono::nanoseconds delay) { set_at(Clock::now() + delay); }
 
-    // How much earlier than its deadline the alarm wakes, to be running when it comes,
-    // and to give what is done on `waking` the time it takes.
-    static constexpr std::chrono::microseconds wake_ahead{1000};
+    // How much earlier than its deadline the alarm wakes, to be running when it comes.
+    static constexpr std::chrono::microseconds wake_ahead{250};
 
 signals:
-    // As the alarm wakes, ahead of its deadline, with half the time it then waits out
-    // awake still to come: what is done here, if brief, costs the waiting nothing.
-    void waking();
     void rang();
 
 private:

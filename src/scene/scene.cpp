@@ -73,12 +73,6 @@ Scene::Scene(const QImage &picture)
                          QStringLiteral("Zirkova"));
     message_line_ = add_text_for_readers(s.get(), hint, QRect(0, scene_size.height() - 80, scene_size.width(), 80));
     make_announcer(announcer_);
-    // After even 10 ms of rest, a redraw costs several times what it costs back to
-    // back: the processors of the game and of the display server have been put to sleep
-    // and their caches taken by others, most of all in a virtual machine. What is on
-    // the screen is drawn once more, the same, a millisecond before a pause ends, while
-    // the game waits anyway: the redraw that follows the pause finds everything awake.
-    QObject::connect(alarm_.get(), &Alarm::waking, s.get(), [this] { hand_to_server(t->footprint()); });
     hold_text(announcer_, hint);
 
     // The arrow: a base 20 units wide across the heading, the apex 10 units ahead.
@@ -145,28 +139,24 @@ void Scene::set_pointer_heading(double heading)
 
 void Scene::put_on_screen(const QRect &part)
 {
-    hand_to_server(part);
-    drawn_at_ = Alarm::Clock::now();
-}
-
-void Scene::hand_to_server(const QRect &part)
-{
-    if (!s->isVisible())
-        return;
     s->repaint(part);
-    // On X, Qt hands the pixels over in memory shared with the server, and before it
-    // next paints there it waits for the server to have read them. Started now, that
-    // wait is done while the server is awake, not at the start of the next redraw.
-    // (Not before the window is exposed, where it crashes in Qt, as on a machine too
-    // busy to have mapped it by the first step.)
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && s->windowHandle()->isExposed()) {
-        s->backingStore()->beginPaint(part);
-        s->backingStore()->endPaint();
+    if (s->isVisible()) {
+        // On X, Qt hands the pixels over in memory shared with the server, and before
+        // it next paints there it waits for the server to have read them. Started now,
+        // that wait is done while the server is still awake from this redraw, not at
+        // the start of the next one, 10 ms later. (Not before the window is exposed,
+        // where it crashes in Qt, as on a machine too busy to have mapped it by the
+        // first step.)
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && s->windowHandle()->isExposed()) {
+            s->backingStore()->beginPaint(part);
+            s->backingStore()->endPaint();
+        }
+        // A round trip to the display server: it answers once it has carried out every
+        // request before it, the pixels among them, so they are on the server when
+        // this returns.
+        QGuiApplication::sync();
     }
-    // A round trip to the display server: it answers once it has carried out every
-    // request before it, the pixels among them, so they are on the server when this
-    // returns.
-    QGuiApplication::sync();
+    drawn_at_ = Alarm::Clock::now();
 }
 
 std::optional<Answer> Scene::ask_guess()

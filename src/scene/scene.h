@@ -55,11 +55,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> drawn_at_;
 
     void build_question();
-    // Draws `part` of the window and waits until the display server has it; a pause
-    // that follows counts from then.
+    // Draws `part` of the window and waits until the display server has it.
     void put_on_screen(const QRect &part);
-    // The same, where it changes no pause.
-    void hand_to_server(const QRect &part);
 };
 
 // Reads "angle.png" from the working directory and shows the scene in the middle of

@@ -15,7 +15,6 @@
 #include "scene/scene_plane.h"
 #include "scene/text_style.h"
 
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -140,22 +139,13 @@ void Scene::set_pointer_heading(double heading)
 void Scene::put_on_screen(const QRect &part)
 {
     s->repaint(part);
-    if (s->isVisible()) {
-        // On X, Qt hands the pixels over in memory shared with the server, and before
-        // it next paints there it waits for the server to have read them. Started now,
-        // that wait is done while the server is still awake from this redraw, not at
-        // the start of the next one, 10 ms later. (Not before the window is exposed,
-        // where it crashes in Qt, as on a machine too busy to have mapped it by the
-        // first step.)
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && s->windowHandle()->isExposed()) {
-            s->backingStore()->beginPaint(part);
-            s->backingStore()->endPaint();
-        }
-        // A round trip to the display server: it answers once it has carried out every
-        // request before it, the pixels among them, so they are on the server when
-        // this returns.
+    // A round trip to the display server: it answers once it has carried out every
+    // request before it, the step's pixels among them, so the step is on the server
+    // when this returns. (Starting the backing store's next paint would wait for the
+    // server as well, but crashes in Qt when the window is not yet exposed, as on a
+    // machine too busy to have mapped it by the first step.)
+    if (s->isVisible())
         QGuiApplication::sync();
-    }
     drawn_at_ = Alarm::Clock::now();
 }
 

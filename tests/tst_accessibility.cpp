@@ -153,13 +153,17 @@ void tst_Accessibility::complaint_is_told_outside_the_dialog()
     window.show();
     QuestionPanel dialog(&window, question_band);
     Spoken spoken;
-    QTimer::singleShot(0, &dialog, [&] {
-        QLineEdit *field = dialog.findChild<QLineEdit *>();
-        QTest::keyClicks(field, QStringLiteral("abc"));
-        QTest::keyClick(field, Qt::Key_Return);
-        QTest::keyClick(field, Qt::Key_Escape);
-    });
-    QCOMPARE(dialog.ask().has_value(), false);
+    // A question the player types "abc" into, then cancels.
+    const auto complained_and_cancelled = [&dialog] {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QLineEdit *field = dialog.findChild<QLineEdit *>();
+            QTest::keyClicks(field, QStringLiteral("abc"));
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Escape);
+        });
+        return !dialog.ask().has_value();
+    };
+    QVERIFY(complained_and_cancelled());
     const QString not_a_number = QStringLiteral("That is not a number. Please type a number from 0 to 180.");
     QCOMPARE(spoken.notifications, QStringList{not_a_number});
 
@@ -171,13 +175,7 @@ void tst_Accessibility::complaint_is_told_outside_the_dialog()
         QVERIFY(up != in_dialog);
 
     // The next question's complaint is told, and the last question's is not told again.
-    QTimer::singleShot(0, &dialog, [&] {
-        QLineEdit *field = dialog.findChild<QLineEdit *>();
-        QTest::keyClicks(field, QStringLiteral("abc"));
-        QTest::keyClick(field, Qt::Key_Return);
-        QTest::keyClick(field, Qt::Key_Escape);
-    });
-    QCOMPARE(dialog.ask().has_value(), false);
+    QVERIFY(complained_and_cancelled());
     QCOMPARE(spoken.notifications, (QStringList{not_a_number, not_a_number}));
 }
 

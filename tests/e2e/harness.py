@@ -128,17 +128,30 @@ def wait_steady(look, seconds, what, poll=POLL):
     return wait_for(steady, seconds, what, poll)[0]
 
 
-def first_moment(condition, seconds, what):
-    """Looks at condition() without pausing, to see the moment it first comes true:
-    returns its value and the monotonic time taken right after that look."""
+def appearance(condition, seconds, what):
+    """Looks at condition() without pausing, to see when it first comes true: returns
+    its value and the span it came true in, monotonic, from the start of the last look
+    that saw it false (None when the first look saw it true) to the moment right after
+    the look that saw it true. On a busy machine a look can take long, and the span
+    with it."""
     until = time.monotonic() + slack(seconds)
+    unseen = None
     while True:
+        started = time.monotonic()
         value = condition()
         moment = time.monotonic()
         if value:
-            return value, moment
+            return value, unseen, moment
+        unseen = started
         if moment >= until:
             raise Timeout(what)
+
+
+def first_moment(condition, seconds, what):
+    """Looks at condition() without pausing, to see the moment it first comes true:
+    returns its value and the monotonic time taken right after that look."""
+    value, _, moment = appearance(condition, seconds, what)
+    return value, moment
 
 
 def never_for(condition, since, seconds, what, poll=POLL):

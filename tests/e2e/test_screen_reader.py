@@ -303,7 +303,7 @@ class Player:
 
     def __init__(self, game, orca, events, server):
         self.game, self.orca, self.events, self.server = game, orca, events, server
-        self.told = []  # (message, screen moment, event moments)
+        self.told = []  # (message, last moment the screen did not show it, first it did)
         self.openings = []  # (screen moment, focus event moments)
 
     def await_question(self):
@@ -316,15 +316,15 @@ class Player:
         message before it when entry is None: notes when the screen showed it."""
         before = self.game.message_print()
         sent = self.game.send_to_question(entry) if entry is not None else None
-        _, shown = harness.first_moment(lambda: self.game.message_print() != before, 5,
-                                        f"the message line did not change to '{text}'")
+        _, unseen, shown = harness.appearance(lambda: self.game.message_print() != before, 5,
+                                              f"the message line did not change to '{text}'")
         if sent is not None:
             print(f"'{text}': on the screen {(shown - sent) * 1000:.0f} ms after the key that brought it")
         self.game.expect_message(text, 1)
         # What Orca says of it is waited for later: Orca may lag for seconds, and the
         # game goes on meanwhile, so waiting here would see the next question, or the
         # secret angle, only once it was long on the screen, at the wrong moment.
-        self.told.append((spoken, wall(shown)))
+        self.told.append((spoken, wall(unseen) if unseen is not None else None, wall(shown)))
         return shown
 
     def review(self, key, text, with_orca=False):
@@ -546,7 +546,7 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
 
     # Every message and every refusal was told once, no more, at the moment the screen
     # showed it; the question's focus came as the panel did.
-    for text, shown in player.told:
+    for text, unseen, shown in player.told:
         assert expect_said(orca, text, 1, orca.told) == 1, \
             f"'{text}' was told {orca.told(text)} times: {orca.utterances()}"
         assert orca.listed().count(text) == 1, orca.listed()
@@ -555,15 +555,20 @@ def test_by_ear(ending, platform, processes, new_display, start_game, reader, re
         moments = harness.wait_for(
             lambda: [m for m in events.moments("showing", "notification", shown - 1) if m <= shown + 1], 10,
             f"no notification went out near '{text}' appearing")
-        late = min(moments, key=lambda m: abs(m - shown)) - shown
+        moment = min(moments, key=lambda m: abs(m - shown))
+        late = moment - shown
         print(f"'{text}': told {late * 1000:+.0f} ms after the screen showed it")
-        # Nested, sway shows the game's frame on the X display a compositing later: the
-        # game may tell a message that much before this display shows it, never after.
-        early = 0.1 if platform == "X11" else 0.25
-        assert -early <= late <= 0.1, f"'{text}' was told {late * 1000:+.0f} ms after it appeared"
+        assert late <= 0.1, f"'{text}' was told {late * 1000:+.0f} ms after it appeared"
+        # Told once the display has it, so never before the last look that did not see
+        # it, however long the look that saw it took. Nested, sway shows the game's
+        # frame on the X display a compositing later: told that much earlier, then.
+        if unseen is not None:
+            early = 0.01 if platform == "X11" else 0.25
+            assert moment >= unseen - early, \
+                f"'{text}' was told {(unseen - moment) * 1000:.0f} ms before a look that did not see it yet"
     if ending == "lost":
         told = [min(events.moments("showing", "notification", shown - 1), key=lambda m: abs(m - shown))
-                for text, shown in player.told[-2:]]
+                for text, _, shown in player.told[-2:]]
         print(f"the secret angle told {told[1] - told[0]:.3f} s after 'Better luck next time!'")
         assert abs(told[1] - told[0] - 1.5) <= 0.1, f"the secret angle told {told[1] - told[0]:.3f} s after"
     for n, shown in enumerate(player.openings):

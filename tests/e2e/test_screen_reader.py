@@ -106,10 +106,18 @@ class Events:
         # One connection of this process's own, for the questions: a program per
         # question would join and leave the bus each time, and every joining is told
         # to every reader on it, Orca among them, which then lags behind the game.
-        from gi.repository import Gio
+        from gi.repository import Gio, GLib
         self.bus = Gio.DBusConnection.new_for_address_sync(
             address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
             None, None)
+        # Looked up here, once: PyGObject fills in a type's members on first use, and
+        # the questions' threads, doing that at once, can find a member missing.
+        self.no_flags = Gio.DBusCallFlags.NONE
+        self.reply_type = GLib.VariantType("(s)")
+        self.call_error = GLib.Error
+        # And one question asked here, for whatever else answering it fills in.
+        self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId", None,
+                           self.reply_type, self.no_flags, 5000, None).unpack()
         self.roles = {}
         self.roles_lock = threading.Lock()
         self.asking = concurrent.futures.ThreadPoolExecutor(max_workers=8)
@@ -144,11 +152,10 @@ class Events:
         # Asked for each event: Qt gives a new object the path of one gone before, which
         # may have had another role. An object renewed since, which no longer answers,
         # keeps the role it was last found with.
-        from gi.repository import Gio, GLib
         try:
             said = self.bus.call_sync(sender, path, "org.a11y.atspi.Accessible", "GetRoleName", None,
-                                      GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-        except GLib.Error:
+                                      self.reply_type, self.no_flags, 5000, None).unpack()[0]
+        except self.call_error:
             said = None
         with self.roles_lock:
             if said is not None:

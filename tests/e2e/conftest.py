@@ -42,6 +42,8 @@ skipped.
 
 import os
 import re
+import shutil
+import tempfile
 from pathlib import Path
 
 import pytest
@@ -184,15 +186,17 @@ def own_folders(monkeypatch, tmp_path):
     launcher, which each session bus starts, puts its socket at one path of the
     runtime folder, and each new one took over the last one's."""
     # A runtime folder, as a desktop session provides; without it Qt warns on
-    # standard error.
-    runtime = tmp_path / "runtime"
-    runtime.mkdir(mode=0o700)
+    # standard error. It holds sockets, whose paths may not be longer than 107 bytes,
+    # and a build folder can be deep: so it is a short one of the system's temporary
+    # folder, removed with the test.
+    runtime = Path(tempfile.mkdtemp(prefix="zirkova-runtime-"))
     monkeypatch.setenv("XDG_RUNTIME_DIR", str(runtime))
     for name in ("CACHE", "CONFIG", "DATA"):
         folder = tmp_path / f"xdg-{name.lower()}"
         folder.mkdir()
         monkeypatch.setenv(f"XDG_{name}_HOME", str(folder))
-    return runtime
+    yield runtime
+    shutil.rmtree(runtime, ignore_errors=True)
 
 
 @pytest.fixture

@@ -8,6 +8,7 @@
 //   probe --steps PICTURE.png   (only draws 200 steps of a sweep: for counting instructions)
 
 #include "game/secret_angle.h"
+#include "platform/display.h"
 #include "scene/scene.h"
 #include "scene/scene_window.h"
 
@@ -87,7 +88,8 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The game's own start, so that Qt hands the steps over as the game has it do.
+    const auto app = open_display(argc, argv);
     const bool steps_only = argc == 3 && std::strcmp(argv[1], "--steps") == 0;
     if (argc != 2 && !steps_only) {
         std::fprintf(stderr, "usage: probe [--steps] PICTURE.png\n");

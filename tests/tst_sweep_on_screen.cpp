@@ -9,6 +9,7 @@
 
 #include "game/secret_angle.h"
 #include "game/stage.h"
+#include "platform/display.h"
 #include "scene/scene.h"
 #include "scene/scene_window.h"
 
@@ -206,7 +207,8 @@ int main(int argc, char *argv[])
     if (!display.empty()) {
         setenv("DISPLAY", (":" + display).c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        QApplication app(argc, argv);
+        // The game's own start: Qt hands the steps over as it does in the game.
+        const auto app = open_display(argc, argv);
         tst_SweepOnScreen test;
         status = QTest::qExec(&test, argc, argv);
     } else {

@@ -178,6 +178,12 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
     // Before any window: on Wayland it becomes the window's app id, which desktops
     // match with the desktop entry of the same name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIRKOVA_APP_ID));
+    // A step of the sweep redraws a few hundred pixels. Handed over in shared memory,
+    // Qt first waits for the X server to have read the step before, one more round trip
+    // on top of the one that puts the step on the server; sent over the connection,
+    // the step needs that one only. A player's own choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     auto app = std::make_unique<QApplication>(argc, argv);
     messages.release();
 

@@ -26,10 +26,16 @@ def play(binary, out, moment):
         shutil.copy(Path(__file__).resolve().parent.parent / "data" / "angle.png", folder)
         runtime = folder / "runtime"
         runtime.mkdir(mode=0o700)
+        # The window manager and the game keep their caches and settings in the folder,
+        # removed at the end, not in the home of whoever takes the picture.
+        os.environ["XDG_RUNTIME_DIR"] = str(runtime)
+        for name in ("CACHE", "CONFIG", "DATA"):
+            (folder / f"xdg-{name.lower()}").mkdir()
+            os.environ[f"XDG_{name}_HOME"] = str(folder / f"xdg-{name.lower()}")
         server = harness.XServer.start(processes)
         with open(folder / "openbox.log", "w") as log:
             harness.start_openbox(processes, server, log)
-        env = dict(os.environ, XDG_RUNTIME_DIR=str(runtime), **server.env())
+        env = dict(os.environ, **server.env())
         game = harness.Game(processes, server, [str(Path(binary).resolve())], folder, env, folder,
                             picture=folder / "angle.png")
         game.find_window()

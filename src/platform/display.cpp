@@ -200,10 +200,14 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
     // Lives as long as the program; Qt keeps only a pointer to it.
     static DestroyedWindows destroyed_windows;
     app->installNativeEventFilter(&destroyed_windows);
+    give_windows_the_icon({48, 64});
+    return app;
+}
 
+void give_windows_the_icon(std::initializer_list<int> sizes)
+{
     QIcon icon;
-    for (const int size : {48, 64, 128, 256})
+    for (const int size : sizes)
         icon.addFile(QStringLiteral(":/data/icons/%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
-    return app;
 }

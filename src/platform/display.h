@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 class QApplication;
@@ -12,3 +13,10 @@ class QApplication;
 // of the abort or crash Qt would make of it. A display lost later is told in one line
 // too, with status 1.
 std::unique_ptr<QApplication> open_display(int &argc, char **argv);
+
+// Gives the program's windows, those shown already among them, the shipped icon in
+// `sizes` (48, 64, 128 and 256 px are shipped). Each file is decoded at once, and under
+// X11 a window then carries every size in a property: the four sizes make 350 KiB,
+// milliseconds that a start need not wait for, so the display is opened with the two
+// that panels and title bars draw, and the larger ones can follow once the window shows.
+void give_windows_the_icon(std::initializer_list<int> sizes);

@@ -6,6 +6,7 @@
 #include "readers/spoken_form.h"
 
 #include "platform/alarm.h"
+#include "platform/display.h"
 #include "readers/announcer.h"
 #include "scene/scene_window.h"
 #include "scene/drawing_cursor.h"
@@ -43,7 +44,6 @@ Scene::Scene(const QImage &picture)
     : s(std::make_unique<SceneWindow>(picture))
     , announcer_(new QWidget(s.get()))
     , alarm_(std::make_unique<Alarm>())
-    , clock_(std::make_unique<ServerClock>())
 {
     pen = &s->add_cursor();
     t = &s->add_cursor();
@@ -92,15 +92,22 @@ void Scene::show()
     s->centre_on_screen();
     s->show();
     // Building and styling the question takes tens of milliseconds, which would make
-    // the first question late. It is done while the pointer rests, after the first
-    // frame is on screen, so that neither waits for it.
-    QTimer::singleShot(250ms, s.get(), [this] { build_question(); });
+    // the first question late, and the icon a few, which would make the first frame
+    // late. Both are done while the pointer rests, after the first frame is on screen,
+    // so that neither the frame nor the question waits for them.
+    QTimer::singleShot(250ms, s.get(), [this] {
+        give_windows_the_icon({48, 64, 128, 256});
+        build_question();
+    });
 }
 
 void Scene::build_question()
 {
     if (question_)
         return;
+    // Only the question reads the server's clock, and finding it is a round trip to the
+    // server, which the first frame need not wait for.
+    clock_ = std::make_unique<ServerClock>();
     question_ = new QuestionPanel(s.get(), question_band);
     question_->set_clock({[this] { clock_->mark(s->windowHandle()); },
                           [this](const QInputEvent &key) { return clock_->before_mark(key); }});
@@ -151,6 +158,7 @@ void Scene::put_on_screen(const QRect &part)
 
 std::optional<Answer> Scene::ask_guess()
 {
+    build_question();
     // Keys typed before the question are dropped by the time they were pressed. Where
     // the display's clock cannot be read, those already queued are at least let
     // through to the window, which takes none, rather than typed into the field.
@@ -169,7 +177,6 @@ std::optional<Answer> Scene::ask_guess()
         s->raise();
         s->activateWindow();
     }
-    build_question();
     return question_->ask();
 }
 

@@ -49,6 +49,12 @@ def test_window_title_hint_and_pointer(display, start_game, fonts, zirkova):
 def test_window_carries_the_shipped_icons(display, start_game):
     game = start_game(display)
     window = game.find_window()
-    sizes = harness.wait_for(window.icon_sizes, 5, "the window has no _NET_WM_ICON")
-    assert sorted(sizes) == [(48, 48), (64, 64), (128, 128), (256, 256)], f"the window's icons are {sizes}"
+    # The sizes panels draw come with the window, so that none shows the window manager's
+    # own icon meanwhile; the larger ones follow once the window is on screen.
+    panels = [(48, 48), (64, 64)]
+    shipped = panels + [(128, 128), (256, 256)]
+    first = sorted(window.icon_sizes())
+    assert first in (panels, shipped), f"the window came with the icons {first}"
+    harness.wait_for(lambda: sorted(window.icon_sizes()) == shipped, 5,
+                     f"the window's icons never were the shipped {shipped}")
     game.close_and_expect_exit_0()

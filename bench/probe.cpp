@@ -104,6 +104,9 @@ int main(int argc, char *argv[])
         return 1;
     const std::vector<double> real = real_steps();
     if (steps_only) {
+        // After the rest, as in a game: what the scene defers to the rest is not a step's.
+        if (!scene.still_open_after_pause(1000ms))
+            return 1;
         for (int i = 0; i < 200; ++i)
             scene.set_pointer_heading(real[i % real.size()]);
         return 0;

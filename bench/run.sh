@@ -5,7 +5,8 @@
 # picture and with larger ones, and prints one table. The game and the reference, a
 # bare Qt window drawing the same (bench/reference.cpp), take turns all through the
 # run, so that a machine's drift moves both; each figure is measured ROUNDS times
-# (5 unless set) and given as the median, with the least and the most after it.
+# (5 unless set; the first frame three times as often) and given as the median, with
+# the least and the most after it.
 # A figure whose median lies outside its goal is marked "(MISSED)".
 #   bench/run.sh            (builds build/ first)
 #   ROUNDS=7 bench/run.sh
@@ -115,12 +116,14 @@ for size in "${sizes[@]}"; do
     if [[ $size == shipped ]]; then cp data/angle.png "$work/run-$size/angle.png"; else cp "$work/$size.png" "$work/run-$size/angle.png"; fi
 done
 
-# The first frame: first_frame itself starts the game and the reference by turns.
+# The first frame: first_frame itself starts the game and the reference by turns. One
+# start varies by a tenth from the next, as much as twice the goal's margin, so each
+# program is started three times as often as other figures are measured.
 for size in "${sizes[@]}"; do
     while read -r what median least most; do
         echo "$median" >"$work/$size.start_$what"
         echo "($least-$most)" >"$work/$size.start_${what}_spread"
-    done < <(cd "$work/run-$size" && "$build/bench/first_frame" "$rounds" "$build/zirkova" "$build/bench/reference")
+    done < <(cd "$work/run-$size" && "$build/bench/first_frame" "$((rounds * 3))" "$build/zirkova" "$build/bench/reference")
 done
 
 # The sweep and the pauses, inside the game, and the reference's plain sweep, by turns.
@@ -166,7 +169,7 @@ done
 echo
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg); the run took $(( $(date +%s) - started )) s, $rounds rounds"
 echo
-echo "Each figure: the median of $rounds (the least-the most)."
+echo "Each figure: the median of $rounds (the least-the most); the first frame's, of $((rounds * 3)) starts."
 echo
 echo "| picture | first frame ms | reference ms | first frame / reference (goal <= 1.05) | sweep ms, 19 steps | reference's plain Qt sweep ms | sweep / ideal 190 ms (goal <= 1.03) | one step ms, least of 500 | one step, instructions | 1.0 s pause, off by ms | 1.5 s pause, off by ms | worst pause of a run, off by ms (goal <= 0.3) | peak RSS MiB | reference's peak RSS MiB | RSS over the reference, MiB (goal <= 3, shipped) |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"

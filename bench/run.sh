@@ -35,6 +35,11 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 # CPU time, in ms, used so far by every thread of a process.
 cpu_ms() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.1f", ns / 1e6 }'; }
 peak_mib() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' /proc/"$1"/status; }
+# The resident KiB of a process, by what is mapped: each file, the heap, the rest.
+rss_by_mapping() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "" ? "[anonymous]" : $6) } /^Rss:/ { kib[name] += $2 }
+        END { for (n in kib) print n, kib[n] }' /proc/"$1"/smaps | sort
+}
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 # The values given, one a line: "median (least-most)", with `digits` decimals.
 spread() {
@@ -73,6 +78,7 @@ idle_and_memory() {
     sleep 0.3
     local e=$(cpu_ms "$game"); sleep 3; local f=$(cpu_ms "$game")
     note "$2.rss" "$(peak_mib "$game")"
+    rss_by_mapping "$game" >"$work/$2.mappings"
     kill "$game"; wait "$game" 2>/dev/null || true
     note "$2.idle_pause" "$(ms_between "$a" "$b")"
     note "$2.idle_question" "$(ms_between "$c" "$d")"
@@ -94,6 +100,7 @@ memory_at_question() {
     local entry
     for entry in "${started[@]}"; do
         note "${entry#* }" "$(peak_mib "${entry%% *}")"
+        rss_by_mapping "${entry%% *}" >"$work/${entry#* }.mappings"
         kill "${entry%% *}"; wait "${entry%% *}" 2>/dev/null || true
     done
 }
@@ -207,3 +214,14 @@ echo "| question on screen after its pause starts | ms (goal 1500 +- 5) |"
 echo "|---|---|"
 echo "| the first | $(goal "$(figure question_first)" 1495 1505) |"
 echo "| a later one | $(goal "$(figure question_later)" 1495 1505) |"
+echo
+echo "Where the game's memory beyond the reference's lies, shipped picture, last round: KiB resident"
+echo "after a whole game against the reference's at 3 s, by what is mapped (40 KiB or more)."
+echo
+echo "| mapped | game | reference | over |"
+echo "|---|---|---|---|"
+join -a 1 -a 2 -e 0 -o 0,1.2,2.2 "$work/shipped.mappings" "$work/shipped.reference_rss.mappings" >"$work/mappings"
+awk '{ over = $2 - $3; if (over >= 40 || over <= -40) printf "| %s | %d | %d | %d |\n", $1, $2, $3, over }' "$work/mappings" |
+    sort -t '|' -k 5,5 -rn
+awk '{ over = $2 - $3; total += over; if (over < 40 && over > -40) rest += over }
+    END { printf "| the rest | | | %d |\n| all | | | %d |\n", rest, total }' "$work/mappings"

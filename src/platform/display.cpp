@@ -70,6 +70,10 @@ void wait_unless_first()
 // it runs there, such as the reading of the display's events.
 void watch_messages(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    // The display library closes the connection itself when it cannot have memory
+    // (its error 3): the display is still there, the memory is what is missing.
+    if (text.startsWith(QLatin1String("The X11 connection broke (error 3)")))
+        out_of_memory();
     if (text.startsWith(QLatin1String("The X11 connection broke"))
         || text.startsWith(QLatin1String("The Wayland connection broke")))
         stop("lost the display", text);

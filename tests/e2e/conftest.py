@@ -43,6 +43,7 @@ skipped.
 import os
 import re
 import shutil
+import signal
 import tempfile
 from pathlib import Path
 
@@ -77,6 +78,10 @@ def pytest_configure(config):
     # pytest makes the folder --basetemp names, but not the one that holds it.
     if config.option.basetemp:
         Path(config.option.basetemp).resolve().parent.mkdir(parents=True, exist_ok=True)
+    # A run that is ended, as a CI that gives up ends it, is ended by SIGTERM, which
+    # would leave every server, window manager and game behind, and the runtime
+    # folders: taken as an interrupt, it lets the fixtures stop and remove them.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
 
 
 def _path_option(request, name):

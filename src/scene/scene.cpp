@@ -92,9 +92,9 @@ void Scene::show()
     s->centre_on_screen();
     s->show();
     // Building and styling the question takes tens of milliseconds, which would make
-    // the first question late, and the icon a few, which would make the first frame
-    // late. Both are done while the pointer rests, after the first frame is on screen,
-    // so that neither the frame nor the question waits for them.
+    // the first question late, and the icon's larger sizes a few, which would make the
+    // first frame late. Both are done while the pointer rests, after the first frame
+    // is on screen, so that neither the frame nor the question waits for them.
     QTimer::singleShot(250ms, s.get(), [this] {
         give_windows_the_icon({48, 64, 128, 256});
         build_question();

@@ -91,7 +91,9 @@ def test_package_build_install_play_remove_autopkgtest(source_dir, tmp_path, dis
     assert "fonts-noto-color-emoji" in field(deb, "Recommends"), \
         "the package does not recommend fonts-noto-color-emoji"
 
-    run(APT_GET + ["install", str(deb)], "apt could not install the package")
+    # Without what it recommends: the emoji font, which a machine without it (as a build
+    # daemon's) would keep afterwards, and the other tests running meanwhile would find.
+    run(APT_GET + ["install", "--no-install-recommends", str(deb)], "apt could not install the package")
     files = [p for p in run(["dpkg", "-L", "zirkova"], "dpkg -L").splitlines() if not os.path.isdir(p)]
     assert "RUNPATH" not in run(["readelf", "-d", "/usr/libexec/zirkova"], "readelf"), "the program has a RUNPATH"
 

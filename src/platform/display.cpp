@@ -8,7 +8,13 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
@@ -16,6 +22,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -208,10 +215,65 @@ std::unique_ptr<QApplication> open_display(int &argc, char **argv)
     return app;
 }
 
+namespace {
+
+// The shipped icon, read from its files whenever a size is asked for. Qt's own icon
+// keeps each size it is given decoded for as long as the program runs, but a window
+// needs each only once, as it is given the icon: 350 KiB kept for nothing. Only the
+// panels' sizes are kept once read, 25 KiB: Qt asks for them twice before the first
+// frame, and reading them again would cost it 0.08 ms.
+class IconFiles : public QIconEngine
+{
+public:
+    explicit IconFiles(std::initializer_list<int> sizes) : sizes_(sizes) { std::sort(sizes_.begin(), sizes_.end()); }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        if (sizes_.isEmpty())
+            return QPixmap();
+        // The smallest file at least as large as asked for, or else the largest.
+        const int wanted = std::max(size.width(), size.height());
+        const auto larger = std::find_if(sizes_.cbegin(), sizes_.cend(), [&](int each) { return each >= wanted; });
+        const int file = larger != sizes_.cend() ? *larger : sizes_.last();
+        if (size != QSize(file, file))
+            return QPixmap::fromImage(read(file).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (file > largest_kept)
+            return QPixmap::fromImage(read(file));
+        QPixmap &kept = kept_[file];
+        if (kept.isNull())
+            kept = QPixmap::fromImage(read(file));
+        return kept;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> available;
+        for (const int size : std::as_const(sizes_))
+            available.append(QSize(size, size));
+        return available;
+    }
+
+    bool isNull() override { return sizes_.isEmpty(); }
+    QIconEngine *clone() const override { return new IconFiles(*this); }
+
+private:
+    static constexpr int largest_kept = 64;
+
+    // Read as an image, since a pixmap read from a file stays in Qt's pixmap cache.
+    static QImage read(int file) { return QImage(QStringLiteral(":/data/icons/%1.png").arg(file)); }
+
+    QList<int> sizes_;
+    QHash<int, QPixmap> kept_;
+};
+
+} // namespace
+
 void give_windows_the_icon(std::initializer_list<int> sizes)
 {
-    QIcon icon;
-    for (const int size : sizes)
-        icon.addFile(QStringLiteral(":/data/icons/%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(QIcon(new IconFiles(sizes)));
 }

@@ -120,9 +120,9 @@ protected:
     void paintEvent(QPaintEvent *) override {}
     // Taking the focus, Qt's label builds a text document, for selecting its words
     // with the keyboard, and repaints itself. These words are not drawn here, so
-    // there is nothing to select or to repaint, and the two came to 0.4 MiB of the
-    // game's memory. Readers are told of the focus all the same: Qt tells them as it
-    // moves the focus, before this.
+    // there is nothing to select or to repaint, and the two came to half a megabyte
+    // of the game's memory. Readers are told of the focus all the same: Qt tells them
+    // as it moves the focus, before this.
     void focusInEvent(QFocusEvent *) override {}
 };
 

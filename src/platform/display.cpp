@@ -90,6 +90,11 @@ void watch_messages(QtMsgType type, const QMessageLogContext &context, const QSt
     // then paints nothing, or from a null image, and warns again at every paint.
     if (text.contains(QLatin1String("Cannot allocate memory")) || text.contains(QLatin1String("out of memory")))
         out_of_memory();
+    // Handed over the connection, the window's pixels are refused without a word: the
+    // first word is that a widget has nothing to paint on, which the game's widgets,
+    // painted only from their paint events, never hear otherwise. Qt then crashes.
+    if (text.startsWith(QLatin1String("QWidget::paintEngine: Should no longer be called")))
+        out_of_memory();
     // A window destroyed by another client is gone from the server, so what Qt then
     // asks of it there is refused; the game is ending, and has nothing to add.
     if (window_destroyed && text.contains(QLatin1String("BadWindow")))
@@ -220,12 +225,21 @@ namespace {
 // The shipped icon, read from its files whenever a size is asked for. Qt's own icon
 // keeps each size it is given decoded for as long as the program runs, but a window
 // needs each only once, as it is given the icon: 350 KiB kept for nothing. Only the
-// panels' sizes are kept once read, 25 KiB: Qt asks for them twice before the first
-// frame, and reading them again would cost it 0.08 ms.
+// panels' sizes are kept, 25 KiB: Qt asks for them twice before the first frame, and
+// reading them again would cost it 0.08 ms.
 class IconFiles : public QIconEngine
 {
 public:
-    explicit IconFiles(std::initializer_list<int> sizes) : sizes_(sizes) { std::sort(sizes_.begin(), sizes_.end()); }
+    explicit IconFiles(std::initializer_list<int> sizes) : sizes_(sizes)
+    {
+        std::sort(sizes_.begin(), sizes_.end());
+        // Read at once, as Qt's own icon reads its files: the window needs them as it
+        // is made, and where memory runs short at the start, it runs short here,
+        // where it is told, rather than in the middle of Qt's making the window.
+        for (const int size : std::as_const(sizes_))
+            if (size <= largest_kept)
+                kept_.insert(size, QPixmap::fromImage(read(size)));
+    }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
@@ -237,12 +251,9 @@ public:
         const int file = larger != sizes_.cend() ? *larger : sizes_.last();
         if (size != QSize(file, file))
             return QPixmap::fromImage(read(file).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        if (file > largest_kept)
-            return QPixmap::fromImage(read(file));
-        QPixmap &kept = kept_[file];
-        if (kept.isNull())
-            kept = QPixmap::fromImage(read(file));
-        return kept;
+        if (const auto kept = kept_.constFind(file); kept != kept_.cend())
+            return *kept;
+        return QPixmap::fromImage(read(file));
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override

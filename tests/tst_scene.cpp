@@ -33,6 +33,7 @@ private slots:
     void pointer();
     void picture_data();
     void picture();
+    void larger_picture_let_go();
     void fixed_text_data();
     void fixed_text();
     void show_message_data();
@@ -275,6 +276,17 @@ void tst_Scene::picture()
         QCOMPARE(image.pixel(drawn.topLeft() - QPoint(0, 1)), white);
         QCOMPARE(image.pixel(drawn.bottomRight() + QPoint(0, 1)), white);
     }
+}
+
+// Of a picture larger than the scene the window keeps only what it shows; the rest is
+// let go once the scene is on screen, rather than held all game long.
+void tst_Scene::larger_picture_let_go()
+{
+    const QImage picture = coded_picture(1000, 800);
+    Scene scene(picture);
+    scene.show();
+    QTRY_VERIFY(picture.isDetached());
+    QCOMPARE(render(scene).pixel(350, 275), picture.pixel(500, 400));
 }
 
 void tst_Scene::fixed_text_data()

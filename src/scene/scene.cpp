@@ -42,6 +42,7 @@ void remind(QuestionPanel *question, const QLabel *message_line)
 
 Scene::Scene(const QImage &picture)
     : s(std::make_unique<SceneWindow>(picture))
+    , picture_as_read_(picture)
     , announcer_(new QWidget(s.get()))
     , alarm_(std::make_unique<Alarm>())
 {
@@ -94,8 +95,11 @@ void Scene::show()
     // Building and styling the question takes tens of milliseconds, which would make
     // the first question late, and the icon's larger sizes a few, which would make the
     // first frame late. Both are done while the pointer rests, after the first frame
-    // is on screen, so that neither the frame nor the question waits for them.
+    // is on screen, so that neither the frame nor the question waits for them. So is
+    // giving back a large picture's pixels, of which the window keeps only what it
+    // shows: unmapping a 5000 x 5000 picture takes 8 ms.
     QTimer::singleShot(250ms, s.get(), [this] {
+        picture_as_read_ = QImage();
         give_windows_the_icon({48, 64, 128, 256});
         build_question();
     });

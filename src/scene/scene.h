@@ -5,6 +5,7 @@
 
 #include "game/stage.h"
 
+#include <QImage>
 #include <QString>
 
 #include <chrono>
@@ -15,7 +16,6 @@ class Alarm;
 class SceneWindow;
 class DrawingCursor;
 class QuestionPanel;
-class QImage;
 class QLabel;
 class QRect;
 class QWidget;
@@ -45,6 +45,7 @@ private:
     DrawingCursor *pen; // writes the title
     DrawingCursor *t; // the pointer
     DrawingCursor *r; // the message line
+    QImage picture_as_read_; // held until the first frame is on screen
     QWidget *announcer_; // tells screen readers what the message line shows
     QLabel *message_line_; // the message line as screen readers review it
     std::unique_ptr<Alarm> alarm_;

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
@@ -275,8 +276,14 @@ public:
 private:
     static constexpr int largest_kept = 64;
 
-    // Read as an image, since a pixmap read from a file stays in Qt's pixmap cache.
-    static QImage read(int file) { return QImage(QStringLiteral(":/data/icons/%1.png").arg(file)); }
+    // Read as an image, since a pixmap read from a file stays in Qt's pixmap cache, and
+    // told the format, since Qt would otherwise load its plugins for every other one.
+    static QImage read(int file)
+    {
+        QImageReader reader(QStringLiteral(":/data/icons/%1.png").arg(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }
 
     QList<int> sizes_;
     QHash<int, QPixmap> kept_;

@@ -52,6 +52,29 @@ QString working_directory()
     return was + QStringLiteral(", a folder that has been deleted");
 }
 
+// The picture in `file`, or a null image and why.
+QImage decode(QFile &file, QString &reason)
+{
+    // Told the format, the reader leaves Qt's plugins for other formats unloaded, with
+    // what they load in turn: half a megabyte, and a millisecond of the start. A
+    // picture in another format is still read, by whichever plugin knows it.
+    QImageReader png(&file, "png");
+    png.setAutoDetectImageFormat(false);
+    QImageReader any(&file);
+    QImageReader &reader = png.canRead() ? png : any;
+    if (const QSize size = reader.size(); size.width() > largest_picture.width()
+                                         || size.height() > largest_picture.height()) {
+        reason = QStringLiteral("it is %1 x %2, larger than the %3 x %4 this game shows")
+                         .arg(size.width()).arg(size.height())
+                         .arg(largest_picture.width()).arg(largest_picture.height());
+        return {};
+    }
+    QImage picture = reader.read();
+    if (picture.isNull())
+        reason = reader.errorString();
+    return picture;
+}
+
 } // namespace
 
 QImage read_picture(const char *name)
@@ -68,7 +91,6 @@ QImage read_picture(const char *name)
     const std::string failure = std::string("cannot read the picture \"") + name + '"';
     HeldMessages messages(failure.c_str());
     QFile file;
-    QImageReader reader(&file);
     QString reason;
     QImage picture;
     // Without O_NONBLOCK, opening a pipe waits for a writer, perhaps for ever; only a
@@ -81,13 +103,9 @@ QImage read_picture(const char *name)
         ::close(fd);
     } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         reason = file.errorString();
-    } else if (const QSize size = reader.size(); size.width() > largest_picture.width()
-                                                 || size.height() > largest_picture.height()) {
-        reason = QStringLiteral("it is %1 x %2, larger than the %3 x %4 this game shows")
-                         .arg(size.width()).arg(size.height())
-                         .arg(largest_picture.width()).arg(largest_picture.height());
-    } else if (picture = reader.read(); picture.isNull())
-        reason = reader.errorString();
+    } else {
+        picture = decode(file, reason);
+    }
     const QString decoder_said = messages.first();
     if (picture.isNull()) {
         if (!decoder_said.isEmpty())

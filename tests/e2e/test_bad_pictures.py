@@ -42,6 +42,9 @@ ROWS = [
      lambda folder, pictures: shutil.copy(pictures / "huge.png", folder / "angle.png"),
      "it is 30000 x 30000, larger than the 10000 x 10000 this game shows"),
     ("1 x 1", lambda folder, pictures: Image.new("RGB", (1, 1), "red").save(folder / "angle.png"), None),
+    # Read as PNG first, the picture is still read in any format Qt knows.
+    ("a JPEG under the name", lambda folder, pictures: Image.new("RGB", (300, 200), "red").save(
+        folder / "angle.png", format="JPEG"), None),
     ("5000 x 5000", lambda folder, pictures: shutil.copy(pictures / "gradient.png", folder / "angle.png"), None),
 ]
 

@@ -9,28 +9,18 @@
 
 #include "game/secret_angle.h"
 #include "game/stage.h"
-#include "platform/display.h"
+#include "private_display.h"
 #include "scene/scene.h"
 #include "scene/scene_window.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QString>
 #include <QTest>
 
-#include <cerrno>
 #include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
-#include <poll.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -175,49 +165,10 @@ void tst_SweepOnScreen::a_message_is_on_the_server()
     QVERIFY2(message != hint, "the screen still shows the message before");
 }
 
-// The display is started before the application, which connects to it at once.
+// The game's own start: Qt hands the steps over as it does in the game.
 int main(int argc, char *argv[])
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty()) {
-        std::fprintf(stderr, "Xvfb or ImageMagick's import is not installed: skipped\n");
-        return 77;
-    }
-    int ready[2];
-    if (pipe(ready) != 0)
-        return 1;
-    const pid_t server = fork();
-    if (server == 0) {
-        close(ready[0]);
-        const std::string fd = std::to_string(ready[1]);
-        const std::string path = xvfb.toStdString();
-        execl(path.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-              "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(ready[1]);
-    std::string display;
-    pollfd wait_for{ready[0], POLLIN, 0};
-    char c;
-    // Xvfb writes the display's number once it listens; 60 s allows for a loaded machine.
-    while (poll(&wait_for, 1, 60000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
-        display += c;
-    close(ready[0]);
-    int status = 1;
-    if (!display.empty()) {
-        setenv("DISPLAY", (":" + display).c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // The game's own start: Qt hands the steps over as it does in the game.
-        const auto app = open_display(argc, argv);
-        tst_SweepOnScreen test;
-        status = QTest::qExec(&test, argc, argv);
-    } else {
-        std::fprintf(stderr, "Xvfb did not start\n");
-    }
-    kill(server, SIGTERM);
-    while (waitpid(server, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    return status;
+    return run_on_private_display<tst_SweepOnScreen>(argc, argv, {"import"});
 }
 
 #include "tst_sweep_on_screen.moc"

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 #include <atomic>
@@ -294,4 +295,23 @@ private:
 void give_windows_the_icon(std::initializer_list<int> sizes)
 {
     QApplication::setWindowIcon(QIcon(new IconFiles(sizes)));
+}
+
+QSize size_on_display(const QWidget &window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowHandle())
+        return window.size();
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return window.size();
+    xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(
+            connection, xcb_get_geometry(connection, xcb_window_t(window.winId())), nullptr);
+    if (!reply)
+        return window.size();
+    // The display counts its own pixels; Qt's sizes are in scaled ones.
+    const qreal ratio = window.windowHandle()->devicePixelRatio();
+    const QSize size(qRound(reply->width / ratio), qRound(reply->height / ratio));
+    std::free(reply);
+    return size;
 }

@@ -6,6 +6,8 @@
 #include "scene/drawing_cursor.h"
 #include "scene/scene_plane.h"
 
+#include "platform/display.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
@@ -99,7 +101,11 @@ void SceneWindow::moveEvent(QMoveEvent *)
     if (!frame_centred_ && frameGeometry() != geometry()) {
         frame_centred_ = true;
         // Maximised, full screen or tiled, it is where the window manager means it to be.
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() == placed_size_)
+        // What Qt has told the window may be behind the display: a game busy or starved
+        // as its frame came may not have heard yet that the window manager has tiled it
+        // since, and moving it now, at its old size, would undo the tile.
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() == placed_size_
+            && size_on_display(*this) == placed_size_)
             centre_on_screen();
     }
 }

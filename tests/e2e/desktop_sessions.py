@@ -531,6 +531,12 @@ class Session:
             return y - (top - left), top - left
         return scene_y - self.output[1], None
 
+    def centred(self, window):
+        """The window's frame is in the middle of the work area, give or take a pixel."""
+        x, y = window.frame_centre()
+        ax, ay, aw, ah = self.work_area()
+        return abs(x - (ax + aw // 2)) <= 1 and abs(y - (ay + ah // 2)) <= 1
+
     def state_taken(self, state, pid):
         """The window took the state asked for: full screen fills the output, maximised
         is larger than the scene, a tile here narrower than it. None where nothing
@@ -617,6 +623,12 @@ class Session:
             return
         if self.controls == "x11":
             window = self.main_window(pid)
+            if self.desktop.kind == "x11" and name != "i3":
+                # The game centres its window, frame and all, once its frame is on. A
+                # state asked of the window manager before then would race the game's
+                # own request, and the later of the two would win: asked as a player
+                # asks, once the window stands where it came.
+                wait_for(lambda: self.centred(window), 10, f"the window, at {window.geometry()}, was never centred")
             if state == "fullscreen":
                 window.request_state("fullscreen")
             elif state == "maximised":

@@ -5,6 +5,7 @@
 
 #include "platform/held_messages.h"
 #include "platform/runtime_folder.h"
+#include "platform/x11_connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -297,13 +298,18 @@ void give_windows_the_icon(std::initializer_list<int> sizes)
     QApplication::setWindowIcon(QIcon(new IconFiles(sizes)));
 }
 
+xcb_connection_t *x11_connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 QSize size_on_display(const QWidget &window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowHandle())
-        return window.size();
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t *connection = x11_connection();
+    if (!connection || !window.windowHandle())
         return window.size();
     xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(
             connection, xcb_get_geometry(connection, xcb_window_t(window.winId())), nullptr);

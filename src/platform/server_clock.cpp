@@ -3,27 +3,14 @@
 
 #include "platform/server_clock.h"
 
+#include "platform/x11_connection.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QInputEvent>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-
-namespace {
-
-xcb_connection_t *x11_connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 ServerClock::ServerClock()
 {
